@@ -1,0 +1,75 @@
+#include "app/program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/lottery_init.h"
+#include "support/test_support.h"
+
+namespace velquor {
+namespace {
+
+// Sets or clears an environment variable for the life of the object.
+class TEnvVar {
+public:
+    TEnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~TEnvVar() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(ProgramFolder, LocationPrecedence) {
+    TEnvVar home("HOME", "/home/u");
+    {
+        TEnvVar a("VELQUOR_HOME", nullptr), b("XDG_DATA_HOME", nullptr);
+        EXPECT_EQ(TProgramFolder::Locate(std::nullopt), "/home/u/.local/share/velquor");
+    }
+    {
+        TEnvVar a("VELQUOR_HOME", nullptr), b("XDG_DATA_HOME", "/xdg");
+        EXPECT_EQ(TProgramFolder::Locate(std::nullopt), "/xdg/velquor");
+    }
+    {
+        TEnvVar a("VELQUOR_HOME", "/vh"), b("XDG_DATA_HOME", "/xdg");
+        EXPECT_EQ(TProgramFolder::Locate(std::nullopt), "/vh");
+        EXPECT_EQ(TProgramFolder::Locate(std::string("/opt/h")), "/opt/h");
+    }
+}
+
+TEST(ProgramFolder, ProgramPathResolvesRelativeNames) {
+    const TProgramFolder folder("/data/vq");
+    EXPECT_EQ(folder.ProgramPath("Data\\derud.db"), "/data/vq/Data/derud.db");
+    EXPECT_EQ(folder.ProgramPath("~CurTZ.tmp"), "/data/vq/~CurTZ.tmp");
+    EXPECT_EQ(folder.ProgramPath("/abs/file"), "/abs/file");
+}
+
+TEST(ProgramFolder, FirstStartCreatesTheFolder) {
+    testing::TTempDir dir;
+    const auto home = dir.Path() / "new" / "home";
+    TWorkbench wb;
+    std::string error;
+    ASSERT_TRUE(TLotteryInit::Run(wb, home.string(), error)) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(home));
+    EXPECT_EQ(wb.Names.CurResult, home / "~CurTZ.tmp");
+    EXPECT_EQ(wb.Names.MediaTemplate, home / "data" / "ZCMTSet.mtm");
+
+    // a plain file in the way: refused with a message
+    const auto blocked = dir.Path() / "file";
+    std::ofstream(blocked) << "x";
+    TWorkbench wb2;
+    EXPECT_FALSE(TLotteryInit::Run(wb2, blocked.string(), error));
+    EXPECT_NE(error.find("对不起"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velquor

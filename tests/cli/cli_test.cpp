@@ -1,0 +1,160 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <sstream>
+
+#include "support/test_support.h"
+
+namespace velquor {
+namespace {
+
+struct CliResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliResult Cli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = RunCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string Golden(const std::string& name) {
+    return testing::ReadAll(std::filesystem::path(VELQUOR_TEST_DATA_DIR) / "cli" / name);
+}
+
+TEST(Cli, CommandsPrintWhatTheOperationsReturn) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"count", "0(103)3(01)31(03)10(013)1(03)33"}, 0, "2 个三选，3 个双选，共 72 注\n"},
+        {{"count", "310,30,0,31,01,13,3,1,0,3,301,3,01,3"}, 0, "2 个三选，5 个双选，共 288 注\n"},
+        {{"count", ""}, 0, "0 个三选，0 个双选，共 1 注\n"},
+        {{"check", "0(103)3(01)31(03)10(013)1(03)33"}, 0, "OK\n"},
+        {{"check", "0(103)3(01)31(03)10(013)1(03)3"}, 1,
+         "0(103)3(01)31(03)10(013)1(03)3 包含 13 场比赛结果！\n"},
+        {{"check", "0(103)3(01)31(03)10(013)1(03)3", "--expected", "13"}, 0, "OK\n"},
+        {{"check", "--expected=13", "0(103)3(01)31(03)10(013)1(03)3"}, 0, "OK\n"},
+        {{"check", "3,1"}, 1, "3,1 包含非法字符：,\n"},
+        {{"convert", "0(103)3(01)31(03)10(013)1(03)33", "--to", "comma"}, 0,
+         "0,103,3,01,3,1,03,1,0,013,1,03,3,3\n"},
+        {{"convert", "310,30,0,31,01,13,3,1,0,3,301,3,01,3", "--to", "bracket"}, 0,
+         "(310)(30)0(31)(01)(13)3103(301)3(01)3\n"},
+        {{"convert", "31#***********", "--to", "bits"}, 0,
+         "31#(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)\n"},
+        {{"convert", "(103)", "--to", "bits"}, 0, "(013)#############\n"},
+        {{"index", "33333333333333"}, 0, "4782968\n"},
+        {{"index", "10000000000000"}, 0, "1594323\n"},
+        {{"bet", "0"}, 0, "00000000000000\n"},
+        {{"bet", "4782968"}, 0, "33333333333333\n"},
+        {{"expand", "3333333333333(31)", "--order", "text"}, 0, "33333333333333\n33333333333331\n"},
+        {{"expand", "3333333333333(31)", "--order", "bit"}, 0, "33333333333331\n33333333333333\n"},
+        {{"expand", "3,3,3,3,3,3,3,3,3,3,3,3,3,31"}, 0, "33333333333333\n33333333333331\n"},
+        {{"expand", "(3"}, 0, ""},
+        {{"--home", "/tmp", "count", "3"}, 2, ""},  // the command comes first
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args) << r.err;
+        EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(Cli, RefusalsAndUsageErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"index", "3333333333333"}, 1, "对不起，3333333333333 不是有效的单式投注！\n"},
+        {{"index", "3333333333333#"}, 1, "对不起，3333333333333# 不是有效的单式投注！\n"},
+        {{"bet", "4782969"}, 1, "对不起，注号必须是 0 到 4782968 之间的整数！\n"},
+        {{"bet", "-1"}, 1, "对不起，注号必须是 0 到 4782968 之间的整数！\n"},
+        {{"bet", "12x"}, 1, "对不起，注号必须是 0 到 4782968 之间的整数！\n"},
+        {{"expand", "(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)"}, 1,
+         "对不起，复式投注超过 4782969 注，无法分解！\n"},
+        {{"expand", "(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)",
+          "--order", "bit"},
+         1, "对不起，复式投注超过 4782969 注，无法分解！\n"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.err, c.err) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.out, "");
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {},
+             {"nosuch"},
+             {"count"},
+             {"count", "a", "b"},
+             {"convert", "3"},
+             {"convert", "3", "--to", "hex"},
+             {"expand", "3", "--order", "sideways"},
+             {"check", "3", "--expected"},
+             {"check", "3", "--expected", "x"},
+             {"count", "3", "--bogus"},
+         }) {
+        const CliResult r = Cli(args);
+        EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(Cli, ExpansionOrdersMatchGoldenFiles) {
+    const std::string compound = "0(103)3(01)31(03)10(013)1(03)33";
+    EXPECT_EQ(Cli({"expand", compound}).out, Golden("expand_text.txt"));
+    EXPECT_EQ(Cli({"expand", compound, "--order", "bit"}).out, Golden("expand_bit.txt"));
+}
+
+TEST(Cli, HelpListsEveryCommand) {
+    const CliResult r = Cli({"help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* cmd : {"count TEXT", "check TEXT", "expand TEXT", "convert TEXT", "index BET", "bet N"})
+        EXPECT_NE(r.out.find(cmd), std::string::npos) << cmd;
+}
+
+// Random bytes drawn mostly from the bet alphabet must never crash or read
+// past the text; text commands always answer with a status of 0 or 1.
+TEST(Cli, MalformedTextsNeverCrash) {
+    std::mt19937 rng(7);
+    const std::string alphabet = "013#*(),2 x\xe4\xb8\xad\xff";
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int len = std::uniform_int_distribution<int>(0, 40)(rng);
+        for (int i = 0; i < len; ++i)
+            text += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(rng)];
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"count", text},
+                 {"check", text},
+                 {"convert", text, "--to", "comma"},
+                 {"convert", text, "--to", "bracket"},
+                 {"convert", text, "--to", "bits"},
+                 {"expand", text},
+                 {"expand", text, "--order", "bit"},
+                 {"index", text},
+             }) {
+            const CliResult r = Cli(args);
+            ASSERT_TRUE(r.status == 0 || r.status == 1) << ::testing::PrintToString(args);
+        }
+    }
+}
+
+TEST(Cli, ProgramRunsAsAProcess) {
+    FILE* p = popen((std::string(VELQUOR_CLI_PATH) + " bet 1594323").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[64] = {};
+    const size_t n = fread(buf, 1, sizeof buf - 1, p);
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_EQ(std::string(buf, n), "10000000000000\n");
+}
+
+}  // namespace
+}  // namespace velquor
