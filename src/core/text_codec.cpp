@@ -119,8 +119,9 @@ bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
     namespace fs = std::filesystem;
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::random_device rd;
-    const fs::path temp =
-        folder / ("~" + path.filename().string() + "." + std::to_string(rd()) + ".part");
+    std::string tempName = "~";
+    tempName.append(path.filename().string()).append(".").append(std::to_string(rd())).append(".part");
+    const fs::path temp = folder / tempName;
     {
         std::FILE* f = std::fopen(temp.c_str(), "wb");
         if (!f) return false;
