@@ -1,0 +1,128 @@
+// The bet store: one block of a 32-byte header and 14-byte bit records, which
+// is also, byte for byte, the binary result file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/lottery.h"
+
+namespace velquor {
+
+class TProgress;
+class TPrompt;
+
+inline constexpr int kHeaderSize = 32;
+inline constexpr int kRecordSize = 14;
+inline constexpr int kPageSize = 1000;
+
+inline constexpr std::string_view kMsgRangeError = "投注结果序号超过上限或下限！";
+inline constexpr std::string_view kMsgResultFileFormat = "对不起，投注结果文件格式错误！";
+inline constexpr std::string_view kMsgResultEmpty = "对不起，投注结果为空，请先进行投注操作！";
+
+class TRangeError : public std::out_of_range {
+public:
+    TRangeError() : std::out_of_range(std::string(kMsgRangeError)) {}
+};
+
+// What a result report carries besides the records.
+struct TReportOptions {
+    int SinglesPerLine = 1;     // 1..9
+    int CompoundsPerLine = 1;   // 1..9
+    std::string Info;           // the information block, as given
+    std::string Separator;      // at most one character
+    int GroupLength = 4;
+    int BlankEvery = 0;         // an empty line after every n-th line; 0: none
+    std::string Issue;
+    std::string Compound;       // the bet editor's compound text
+    std::string ContactLine1;   // maker's telephone and fax
+    std::string ContactLine2;   // maker's web and e-mail address
+    std::string DateTime;       // "yyyy-mm-dd hh:nn:ss"; empty: now
+};
+
+class TChipStream {
+public:
+    TChipStream();
+    // Loads the file when it exists and is a valid binary result file.
+    explicit TChipStream(std::filesystem::path fileName);
+
+    const std::filesystem::path& FileName() const { return fileName_; }
+    int32_t TotalBets() const { return totalBets_; }
+    int32_t RecordCount() const { return recordCount_; }
+    int32_t CompoundCount() const { return compoundCount_; }
+    const std::vector<uint8_t>& Block() const { return block_; }
+
+    void InitHeader();
+    void WriteHeader();
+    void Recount();
+    void ClearAll();
+    int32_t PageCount() const;
+    bool HasBets(TPrompt* warn = nullptr) const;
+
+    TBinChipF Record(int32_t index) const;
+    // Positions the store at a record; RecordCount is the end.
+    void SeekRecord(int32_t index);
+    int32_t Position() const { return position_; }
+
+    int32_t DeleteRange(int32_t first, int32_t last);
+    int64_t AddText(std::string_view text);
+    int64_t AddTextFrom(std::string_view /*ignored*/, std::string_view text) { return AddText(text); }
+    int64_t AddBin(const TBinChipF& record);
+    int32_t GetTextList(std::vector<std::string>& list, bool numbered) const;
+    void SplitLists(std::vector<std::string>& singles, std::vector<std::string>& compounds,
+                    size_t limit = kMatches) const;
+    std::string GetText(std::string_view separator = "\r\n") const;
+    int32_t SetFromList(const std::vector<std::string>& list, int32_t total);
+    int32_t SetFromText(std::string_view text, int32_t total, std::string_view separator = "\r\n");
+    TArrBinChipF GetAll() const;
+    int32_t SetAll(const TArrBinChipF& records, int32_t total);
+    void ReplaceText(int32_t index, std::string_view text);
+    void ReplaceBin(int32_t index, const TBinChipF& record);
+    std::string UnionAll() const;
+    void GetPage(std::vector<std::string>& list, int32_t page) const;
+
+    // Writes the single bets of a record at the current position.
+    void ExpandBin(const TBinChipF& record, int depth = 0);
+
+    bool SaveToResultFile(const std::filesystem::path& file);
+    // Bets loaded (0 for a binary file, or a file that does not exist); -1
+    // when the file is refused, the store then being left as it was.
+    int64_t LoadFromResultFile(const std::filesystem::path& file);
+    bool SaveReport(const std::filesystem::path& file, const TReportOptions& options);
+    const std::string& LastError() const { return lastError_; }
+
+    // False when cancelled; the store is then as it was.
+    bool MergeToCompounds(TProgress* progress = nullptr);
+    bool ExpandCompounds(TProgress* progress = nullptr);
+    // Modes 1, 21 and 22; false when nothing was done.
+    bool SortBy(int mode, TProgress* progress = nullptr);
+    void Shuffle(uint32_t seed = 0);
+
+    // Format R read into two lists; -1 when the file is refused.
+    static int32_t ReadReport(const std::filesystem::path& file, std::vector<std::string>& compounds,
+                              std::vector<std::string>& singles, std::string* error = nullptr);
+
+private:
+    bool LoadBinary(std::string_view bytes);
+    bool LoadText(const std::filesystem::path& file, int64_t& bets);
+    bool LoadMediaFile(const std::filesystem::path& file, int64_t& bets);
+    void StoreSinglesThenCompounds(const TArrBinChipF& singles, const TArrBinChipF& compounds);
+    void SetRecords(const TArrBinChipF& records);
+    void Refuse(std::string_view message) { lastError_ = message; }
+
+    std::filesystem::path fileName_;
+    std::vector<uint8_t> block_;
+    int32_t totalBets_ = 0;
+    int32_t recordCount_ = 0;
+    int32_t recordSize_ = kRecordSize;
+    int32_t compoundCount_ = 0;
+    int32_t position_ = 0;
+    std::string lastError_;
+};
+
+}  // namespace velquor

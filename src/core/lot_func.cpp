@@ -1,0 +1,481 @@
+#include "core/lot_func.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <random>
+#include <utility>
+
+#include "core/a_chip_func.h"
+#include "core/str_util.h"
+
+namespace velquor {
+
+namespace {
+
+struct NameId {
+    std::string_view name;
+    int32_t id;
+};
+
+constexpr NameId kNames[] = {
+    {"负场数", 1},         {"平场数", 2},         {"胜场数", 4},         {"胜平场数", 5},
+    {"胜负场数", 6},       {"平负场数", 7},       {"胜平场数差", 8},     {"胜负场数差", 9},
+    {"平负场数差", 10},    {"积分和", 21},        {"邻号间距和", 25},    {"号码位积和", 26},
+    {"邻号乘积和", 27},    {"主场连负", 41},      {"主场连平", 42},      {"主场连胜", 44},
+    {"连号个数", 45},      {"胜平连号", 47},      {"胜负连号", 48},      {"平负连号", 49},
+    {"断点数", 51},        {"奇偶断点", 53},      {"大小断点", 54},      {"极号间距", 61},
+    {"号码散度", 62},      {"数字AC值", 63},      {"数字大小特征", 72},  {"数字奇偶特征", 73},
+    {"最大负间隔", 81},    {"最大平间隔", 82},    {"最大胜间隔", 84},    {"赔率和", 91},
+    {"赔率积", 92},        {"赔率均值", 93},      {"首赔均值", 94},      {"次赔均值", 95},
+    {"末赔均值", 96},      {"主赔均值", 97},      {"平赔均值", 98},      {"客赔均值", 99},
+    {"常用过滤", 501},     {"分组场次过滤", 505}, {"号码和值过滤", 506}, {"连续场次过滤", 507},
+    {"号码间隔过滤", 508}, {"胜平负场数差过滤", 509}, {"分组场次差值过滤", 510},
+    {"号码个数过滤", 601}, {"定位过滤", 602},     {"断点过滤", 603},     {"胜负赔率过滤", 604},
+    {"命中场次过滤", 605}, {"冷门过滤", 606},     {"交集滤除", 611},     {"交集保留", 612},
+    {"开奖历史过滤", 621}, {"号码遗传过滤", 622}, {"超级媒体对比过滤", 623},
+    {"历史指标排除过滤", 624}, {"媒体同对同错过滤", 625}, {"命中组合过滤", 626},
+    {"超级媒体过滤", 631}, {"平均命中过滤", 632}, {"数字特征过滤", 633}, {"特征串过滤", 634},
+    {"相同指标过滤", 636}, {"首次末选过滤", 637}, {"分组赔率过滤", 638},
+    {"媒体对比分布过滤", 801}, {"媒体命中分组分布过滤", 802}, {"历史媒体平均命中统计", 855},
+    {"概率排名区间", 901}, {"理论奖金区间", 902},
+};
+
+// Codes of the positions taking part, in order, and their 1-based position numbers.
+struct View {
+    int c[kMatches];
+    int pos[kMatches];
+    int n;
+};
+
+View WholeView(const TBinChipD& codes) {
+    View v;
+    for (int i = 0; i < kMatches; ++i) {
+        v.c[i] = codes[i];
+        v.pos[i] = i + 1;
+    }
+    v.n = kMatches;
+    return v;
+}
+
+View MaskedView(const TBinChipD& codes, const TSelection& selection) {
+    View v;
+    v.n = 0;
+    for (int i = 0; i < kMatches; ++i) {
+        if (!selection[i]) continue;
+        v.c[v.n] = codes[i];
+        v.pos[v.n] = i + 1;
+        ++v.n;
+    }
+    return v;
+}
+
+int CountWhere(const View& v, uint32_t set) {
+    int n = 0;
+    for (int i = 0; i < v.n; ++i) n += v.c[i] < 32 && ((set >> v.c[i]) & 1u);
+    return n;
+}
+
+int LongestRun(const View& v, int code) {
+    int best = 0, run = 0;
+    for (int i = 0; i < v.n; ++i) {
+        run = v.c[i] == code ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best;
+}
+
+int LongestPairRun(const View& v, int x, int y) {
+    int best = 0, run = 0;
+    bool seenX = false, seenY = false;
+    for (int i = 0; i <= v.n; ++i) {
+        const bool inPair = i < v.n && (v.c[i] == x || v.c[i] == y);
+        if (inPair) {
+            ++run;
+            seenX = seenX || v.c[i] == x;
+            seenY = seenY || v.c[i] == y;
+            continue;
+        }
+        if (seenX && seenY) best = std::max(best, run);
+        run = 0;
+        seenX = seenY = false;
+    }
+    return best;
+}
+
+int LargestGap(const View& v, int code) {
+    int i = 0;
+    while (i < v.n && v.c[i] != code) ++i;
+    int best = 0, gap = 0;
+    for (++i; i < v.n; ++i) {
+        if (v.c[i] == code) {
+            best = std::max(best, gap);
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    return best;
+}
+
+int Dispersion(const View& v) {
+    int best = 0;
+    for (int i = 0; i < v.n; ++i) {
+        int nearest = INT32_MAX;
+        for (int j = 0; j < v.n; ++j)
+            if (j != i) nearest = std::min(nearest, std::abs(v.c[i] - v.c[j]));
+        if (nearest != INT32_MAX) best = std::max(best, nearest);
+    }
+    return best;
+}
+
+int AcValue(const View& v) {
+    uint64_t seen[4] = {0, 0, 0, 0};  // differences 0..255
+    for (int i = 0; i < v.n; ++i)
+        for (int j = i + 1; j < v.n; ++j) {
+            const int d = std::abs(v.c[i] - v.c[j]);
+            seen[d >> 6] |= uint64_t{1} << (d & 63);
+        }
+    return std::popcount(seen[0]) + std::popcount(seen[1]) + std::popcount(seen[2]) + std::popcount(seen[3]);
+}
+
+int32_t ValueOf(int32_t id, const View& v) {
+    constexpr uint32_t k0 = 1u << 0, k1 = 1u << 1, k3 = 1u << 3;
+    switch (id) {
+        case 1: return CountWhere(v, k0);
+        case 2: return CountWhere(v, k1);
+        case 4: return CountWhere(v, k3);
+        case 5: return CountWhere(v, k3 | k1);
+        case 6: return CountWhere(v, k3 | k0);
+        case 7: return CountWhere(v, k1 | k0);
+        case 8: return CountWhere(v, k3) - CountWhere(v, k1);
+        case 9: return CountWhere(v, k3) - CountWhere(v, k0);
+        case 10: return CountWhere(v, k1) - CountWhere(v, k0);
+        case 21: {
+            int s = 0;
+            for (int i = 0; i < v.n; ++i) s += v.c[i];
+            return s;
+        }
+        case 25: {
+            int s = 0;
+            for (int i = 1; i < v.n; ++i) s += std::abs(v.c[i] - v.c[i - 1]);
+            return s;
+        }
+        case 26: {
+            int s = 0;
+            for (int i = 0; i < v.n; ++i) s += v.pos[i] * v.c[i];
+            return s;
+        }
+        case 27: {
+            int s = 0;
+            for (int i = 1; i < v.n; ++i) s += v.c[i] * v.c[i - 1];
+            return s;
+        }
+        case 41: return LongestRun(v, 0);
+        case 42: return LongestRun(v, 1);
+        case 44: return LongestRun(v, 3);
+        case 45:
+        case 51: {
+            int same = 0;
+            for (int i = 1; i < v.n; ++i) same += v.c[i] == v.c[i - 1];
+            return id == 45 ? same : std::max(v.n - 1, 0) - same;
+        }
+        case 47: return LongestPairRun(v, 3, 1);
+        case 48: return LongestPairRun(v, 3, 0);
+        case 49: return LongestPairRun(v, 1, 0);
+        case 53: {
+            int s = 0;
+            for (int i = 1; i < v.n; ++i) s += (v.c[i] & 1) != (v.c[i - 1] & 1);
+            return s;
+        }
+        case 54: {
+            int s = 0;
+            for (int i = 1; i < v.n; ++i) s += (v.c[i] > 1) != (v.c[i - 1] > 1);
+            return s;
+        }
+        case 61: {
+            if (v.n == 0) return 0;
+            const auto [lo, hi] = std::minmax_element(v.c, v.c + v.n);
+            return *hi - *lo;
+        }
+        case 62: return Dispersion(v);
+        case 63: return AcValue(v);
+        case 81: return LargestGap(v, 0);
+        case 82: return LargestGap(v, 1);
+        case 84: return LargestGap(v, 3);
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+TIntSet TLotFuncBase::IntSetFromText(std::string_view text, int offset) {
+    TIntSet set;
+    for (const auto& raw : SplitAt(text, ',')) {
+        const std::string_view item = TrimView(raw);
+        long long n = 0;
+        const auto [p, ec] = std::from_chars(item.data(), item.data() + item.size(), n);
+        if (item.empty() || ec != std::errc() || p != item.data() + item.size()) return {};
+        const long long v = n + offset;
+        if (v >= 0 && v <= 255) set.set(static_cast<size_t>(v));
+    }
+    if (TrimView(text).empty()) return {};
+    return set;
+}
+
+std::string TLotFuncBase::IntSetToText(const TIntSet& set) {
+    std::string text;
+    for (int i = 0; i < 256; ++i) {
+        if (!set.test(i)) continue;
+        if (!text.empty()) text += ',';
+        text += std::to_string(i);
+    }
+    return text;
+}
+
+int TLotFuncBase::CountInRange(const TIntSet& set, int low, int high) {
+    low = std::max(low, 0);
+    high = std::min(high, 255);
+    int n = 0;
+    for (int i = low; i <= high; ++i) n += set.test(i);
+    return n;
+}
+
+int TLotFuncBase::TextHits(std::string_view a, std::string_view b) {
+    return TLotFunc::Hits(TAChipFunc::TextToBin(a), TAChipFunc::TextToBin(b));
+}
+
+void TLotFuncBase::ShuffleBins(TArrBinChipF& records, uint32_t seed) {
+    const size_t n = records.size();
+    if (n < 2) return;
+    std::mt19937 rng(seed != 0 ? seed
+                               : static_cast<uint32_t>(
+                                     std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::uniform_int_distribution<size_t> pick(0, n - 2);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = pick(rng);
+        if (j != i) std::swap(records[i], records[j]);
+    }
+}
+
+std::string TLotFuncBase::AutoInterval(const std::vector<int64_t>& h, bool listMode, int offset,
+                                       int64_t share) {
+    int low = -1, high = -1;
+    int64_t total = 0;
+    for (int i = 0; i < static_cast<int>(h.size()); ++i) {
+        if (h[i] <= 0) continue;
+        if (low < 0) low = i;
+        high = i;
+        total += h[i];
+    }
+    if (total == 0) return {};
+    int64_t kept = total;
+    // kept / total * 10000 compared with share, in integers
+    auto keepsShare = [&](int64_t k) { return static_cast<__int128>(k) * 10000 >= static_cast<__int128>(share) * total; };
+    auto aboveShare = [&](int64_t k) { return static_cast<__int128>(k) * 10000 > static_cast<__int128>(share) * total; };
+    for (int step = 0; aboveShare(kept) && low <= high; ++step) {
+        const bool lowFirst = step % 2 == 0;
+        auto tryDrop = [&](bool lowEnd) {
+            const int64_t after = kept - std::max<int64_t>(h[lowEnd ? low : high], 0);
+            if (!keepsShare(after)) return false;
+            kept = after;
+            if (lowEnd) ++low;
+            else --high;
+            return true;
+        };
+        if (!tryDrop(lowFirst) && !tryDrop(!lowFirst)) break;
+    }
+    if (low > high) return {};
+    if (listMode) {
+        std::string text;
+        for (int i = low; i <= high; ++i) {
+            if (h[i] <= 0) continue;
+            if (!text.empty()) text += ',';
+            text += std::to_string(i - offset);
+        }
+        return text;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d~%d", low - offset, high - offset);
+    return buf;
+}
+
+int32_t TLotFunc::NameToId(std::string_view name) {
+    for (const auto& e : kNames)
+        if (e.name == name) return e.id;
+    return -1;
+}
+
+bool TLotFunc::IndicatorRange(int32_t id, int& min, bool nonZeroMin, int& max) {
+    if (id < 1) return false;
+    min = 0;
+    max = 14;
+    switch (id) {
+        case 8: case 9: case 10: min = -14; break;
+        case 21: max = 42; break;
+        case 25: max = 39; break;
+        case 26: max = 315; break;
+        case 27: max = 117; break;
+        case 45: case 51: case 53: case 54: max = 13; break;
+        case 61: case 62: max = 3; break;
+        case 63: min = nonZeroMin ? 1 : 0; max = 4; break;
+        default: break;
+    }
+    return true;
+}
+
+int32_t TLotFunc::Indicator(int32_t id, const TBinChipD& codes) { return ValueOf(id, WholeView(codes)); }
+
+int32_t TLotFunc::IndicatorMasked(int32_t id, const TBinChipD& codes, const TSelection& selection) {
+    switch (id) {
+        case 47: case 48: case 49: case 61: case 63: return 0;
+        default: return ValueOf(id, MaskedView(codes, selection));
+    }
+}
+
+int32_t TLotFunc::CodeSum(const TBinChipD& codes) {
+    int32_t s = 0;
+    for (uint8_t c : codes) s += c;
+    return s;
+}
+
+int32_t TLotFunc::CodeSumMasked(const TBinChipD& codes, const TSelection& selection) {
+    int32_t s = 0;
+    for (int i = 0; i < kMatches; ++i)
+        if (selection[i]) s += codes[i];
+    return s;
+}
+
+int TLotFunc::Hits(const TBinChipF& a, const TBinChipF& b) {
+    int n = 0;
+    for (int i = 0; i < kMatches; ++i) n += (a[i] & b[i]) != 0;
+    return n;
+}
+
+int TLotFunc::HitsMasked(const TBinChipF& a, const TBinChipF& b, const TSelection& selection) {
+    int n = 0;
+    for (int i = 0; i < kMatches; ++i) n += selection[i] && (a[i] & b[i]) != 0;
+    return n;
+}
+
+int TLotFunc::Misses(const TBinChipF& a, const TBinChipF& b) { return kMatches - Hits(a, b); }
+
+int TLotFunc::MissesUpTo(const TBinChipF& a, const TBinChipF& b, int limit) {
+    int n = 0;
+    for (int i = 0; i < kMatches; ++i) {
+        if ((a[i] & b[i]) == 0 && ++n > limit) return n;
+    }
+    return n;
+}
+
+bool TLotFunc::Covers(const TBinChipF& a, const TBinChipF& b) {
+    for (int i = 0; i < kMatches; ++i)
+        if ((a[i] & b[i]) == 0) return false;
+    return true;
+}
+
+int TLotFunc::SameCount(const TBinChipD& a, const TBinChipD& b) {
+    int n = 0;
+    for (int i = 0; i < kMatches; ++i) n += a[i] == b[i];
+    return n;
+}
+
+int TLotFunc::CountInSet(const TBinChipD& codes, uint32_t set) {
+    int n = 0;
+    for (uint8_t c : codes) n += c < 32 && ((set >> c) & 1u);
+    return n;
+}
+
+int TLotFunc::CountInSetMasked(const TBinChipD& codes, uint32_t set, const TSelection& selection) {
+    int n = 0;
+    for (int i = 0; i < kMatches; ++i) n += selection[i] && codes[i] < 32 && ((set >> codes[i]) & 1u);
+    return n;
+}
+
+int TLotFunc::MaxCode(const TBinChipD& codes) { return *std::max_element(codes.begin(), codes.end()); }
+int TLotFunc::MinCode(const TBinChipD& codes) { return *std::min_element(codes.begin(), codes.end()); }
+
+int TLotFunc::Occurrences(std::string_view text, std::string_view part) {
+    if (part.empty()) return 0;
+    int n = 0;
+    for (size_t p = text.find(part); p != std::string_view::npos; p = text.find(part, p + part.size())) ++n;
+    return n;
+}
+
+int TLotFunc::PairSetCount(const TBinChipD& codes, const TIntSet& set, const std::array<uint8_t, 7>& selection) {
+    int n = 0;
+    for (int k = 0; k < 7; ++k) {
+        const int number = 10 * codes[2 * k] + codes[2 * k + 1];
+        n += selection[k] && number < 256 && set.test(number);
+    }
+    return n;
+}
+
+int32_t TLotFunc::ExpectedHits(const TBinChipF& a, const TBinChipF& b) {
+    int32_t sum = 0;
+    for (int i = 0; i < kMatches; ++i) {
+        const int of = std::popcount(a[i]);
+        if (of == 0) continue;  // an empty position has no expectation
+        sum += static_cast<int32_t>(std::lround(std::popcount(static_cast<uint8_t>(a[i] & b[i])) * 10000.0 / of));
+    }
+    return sum;
+}
+
+int TLotFunc::SameHitCount(const TBinChipF& a, const TBinChipF& b, const TBinChipF& c, int mode) {
+    int bothWrong = 0, bothRight = 0;
+    for (int i = 0; i < kMatches; ++i) {
+        bothWrong += (a[i] & b[i]) == 0 && (a[i] & c[i]) == 0;
+        bothRight += (a[i] & b[i] & c[i]) != 0;
+    }
+    if (mode == 1) return bothWrong;
+    if (mode == 2) return bothWrong + bothRight;
+    return bothRight;
+}
+
+int TLotFunc::CompareBin(const TBinChipF& a, const TBinChipF& b, bool descending) {
+    const int r = std::memcmp(a.data(), b.data(), kMatches);
+    const int sign = (r > 0) - (r < 0);
+    return descending ? -sign : sign;
+}
+
+void TLotFunc::SortBins(TArrBinChipF& records, bool descending) {
+    std::sort(records.begin(), records.end(), [descending](const TBinChipF& x, const TBinChipF& y) {
+        return CompareBin(x, y, descending) < 0;
+    });
+}
+
+void TLotFunc::SortBinsWith(TArrBinChipF& records, std::vector<int32_t>& values, bool descending) {
+    std::vector<uint32_t> order(records.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+        return CompareBin(records[x], records[y], descending) < 0;
+    });
+    TArrBinChipF sortedRecords(records.size());
+    std::vector<int32_t> sortedValues(values.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        sortedRecords[i] = records[order[i]];
+        if (order[i] < values.size() && i < sortedValues.size()) sortedValues[i] = values[order[i]];
+    }
+    records.swap(sortedRecords);
+    if (values.size() == records.size()) values.swap(sortedValues);
+}
+
+int TLotFunc::FindBin(const TArrBinChipF& records, const TBinChipF& record, int high, int low) {
+    if (records.empty()) return -1;
+    const int last = static_cast<int>(records.size()) - 1;
+    if (high < 0 || high > last) high = last;
+    low = std::max(low, 0);
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        const int c = CompareBin(records[mid], record);
+        if (c == 0) return mid;
+        if (c < 0) low = mid + 1;
+        else high = mid - 1;
+    }
+    return -1;
+}
+
+}  // namespace velquor
