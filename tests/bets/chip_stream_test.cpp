@@ -1,0 +1,337 @@
+#include "bets/chip_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/a_chip_func.h"
+#include "core/text_codec.h"
+#include "support/test_support.h"
+
+namespace velquor {
+namespace {
+
+using testing::TTempDir;
+
+std::vector<std::string> Texts(const TChipStream& s) {
+    std::vector<std::string> list;
+    s.GetTextList(list, false);
+    return list;
+}
+
+struct Totals {
+    int32_t total, records, compounds;
+    bool operator==(const Totals&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Totals& t) {
+    return os << "{" << t.total << "," << t.records << "," << t.compounds << "}";
+}
+Totals Of(const TChipStream& s) { return {s.TotalBets(), s.RecordCount(), s.CompoundCount()}; }
+
+void WriteBytes(const std::filesystem::path& p, std::string_view bytes) {
+    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(ChipStream, AppendExpandAndHeader) {
+    TChipStream s;
+    EXPECT_EQ(s.Block().size(), 32u);
+    EXPECT_EQ(s.AddText("(013)(01)333333333333"), 6);
+    EXPECT_EQ(Of(s), (Totals{6, 1, 1}));
+    ASSERT_TRUE(s.ExpandCompounds());
+    EXPECT_EQ(Of(s), (Totals{6, 6, 0}));
+    EXPECT_EQ(Texts(s)[0], "00333333333333");
+    EXPECT_EQ(Texts(s)[5], "31333333333333");
+    // the block's header follows every change
+    const auto& b = s.Block();
+    EXPECT_EQ(b.size(), 32u + 6 * 14);
+    EXPECT_EQ(b[0], 6);
+    EXPECT_EQ(b[4], 6);
+    EXPECT_EQ(b[8], 14);
+    EXPECT_EQ(b[12], 0);
+}
+
+TEST(ChipStream, DeleteRangeLimits) {
+    TChipStream s;
+    for (const char* t : {"33333333333333", "(01)3333333333333", "11111111111111", "00000000000000"}) s.AddText(t);
+    const Totals before = Of(s);
+    EXPECT_EQ(s.DeleteRange(2, 1), 0);
+    EXPECT_EQ(Of(s), before);
+    EXPECT_EQ(s.DeleteRange(1, 1), 2);
+    EXPECT_EQ(Of(s), (Totals{3, 3, 0}));
+    EXPECT_EQ(s.DeleteRange(-5, 0), 1);  // clamped to the records there are
+    EXPECT_EQ(s.DeleteRange(1, 99), 1);
+    EXPECT_EQ(Texts(s), std::vector<std::string>{"11111111111111"});
+    EXPECT_EQ(s.DeleteRange(0, s.RecordCount() - 1), 1);
+    EXPECT_EQ(Of(s), (Totals{0, 0, 0}));
+    EXPECT_EQ(s.Block().size(), 32u);
+}
+
+TEST(ChipStream, SeekRecordBounds) {
+    TChipStream s;
+    s.AddText("33333333333333");
+    EXPECT_NO_THROW(s.SeekRecord(1));
+    EXPECT_NO_THROW(s.SeekRecord(0));
+    try {
+        s.SeekRecord(-1);
+        FAIL();
+    } catch (const TRangeError& e) {
+        EXPECT_STREQ(e.what(), "投注结果序号超过上限或下限！");
+    }
+    EXPECT_THROW(s.SeekRecord(2), TRangeError);
+    EXPECT_THROW(s.Record(1), TRangeError);
+    EXPECT_THROW(s.ReplaceText(1, "3"), TRangeError);
+}
+
+TEST(ChipStream, PagesOfAThousand) {
+    TChipStream s;
+    EXPECT_EQ(s.PageCount(), 0);
+    TArrBinChipF records(1000, TAChipFunc::TextToBin("31031031031031"));
+    s.SetAll(records, 1000);
+    EXPECT_EQ(s.PageCount(), 1);
+    records.push_back(TAChipFunc::TextToBin("00000000000000"));
+    s.SetAll(records, 1001);
+    EXPECT_EQ(s.PageCount(), 2);
+    std::vector<std::string> page;
+    s.GetPage(page, 2);
+    EXPECT_EQ(page, std::vector<std::string>{" 1001=00000000000000"});
+    s.GetPage(page, 1);
+    ASSERT_EQ(page.size(), 1000u);
+    EXPECT_EQ(page[0], " 1=31031031031031");
+    s.GetPage(page, 3);
+    EXPECT_TRUE(page.empty());
+    s.GetPage(page, 0);
+    EXPECT_TRUE(page.empty());
+}
+
+TEST(ChipStream, ListsTextsAndUnion) {
+    TChipStream s;
+    s.SetFromText("33333333333333|(01)0000000000000", -1, "|");
+    EXPECT_EQ(Of(s), (Totals{0, 2, 2}));  // a negative total keeps the old one
+    s.SetFromList({"33333333333333", "(01)0000000000000"}, 3);
+    EXPECT_EQ(Of(s), (Totals{3, 2, 1}));
+    EXPECT_EQ(s.GetText(";"), "33333333333333;(01)0000000000000");
+    std::vector<std::string> numbered;
+    s.GetTextList(numbered, true);
+    EXPECT_EQ(numbered[1], "2=(01)0000000000000");
+    std::vector<std::string> singles, compounds;
+    s.SplitLists(singles, compounds);
+    EXPECT_EQ(singles, std::vector<std::string>{"33333333333333"});
+    EXPECT_EQ(compounds, std::vector<std::string>{"(01)0000000000000"});
+    EXPECT_EQ(s.UnionAll(), "013,03,03,03,03,03,03,03,03,03,03,03,03,03");
+    s.ReplaceText(0, "11111111111111");
+    EXPECT_EQ(Texts(s)[0], "11111111111111");
+    EXPECT_EQ(Of(s), (Totals{3, 2, 1}));  // totals are the caller's to correct
+}
+
+TEST(ChipStream, MergeFoldsSinglesIntoCompounds) {
+    TChipStream s;
+    s.AddText("(013)(01)3(13)3333333333");
+    ASSERT_TRUE(s.ExpandCompounds());
+    s.Shuffle(5);
+    ASSERT_TRUE(s.MergeToCompounds());
+    EXPECT_EQ(Texts(s), std::vector<std::string>{"(013)(01)3(13)3333333333"});
+    EXPECT_EQ(s.TotalBets(), 12);
+
+    // two singles that differ at two positions stay apart
+    TChipStream t;
+    t.AddText("33333333333333");
+    t.AddText("11333333333331");
+    t.AddText("13333333333333");
+    ASSERT_TRUE(t.MergeToCompounds());
+    EXPECT_EQ(Texts(t), (std::vector<std::string>{"11333333333331", "(13)3333333333333"}));
+}
+
+TEST(ChipStream, CancelledMergeLeavesTheStore) {
+    TChipStream s;
+    s.AddText("(013)(013)(013)(013)(013)(013)(013)3333333");
+    ASSERT_TRUE(s.ExpandCompounds());
+    const auto before = s.Block();
+    testing::TRecordingProgress progress;
+    progress.cancelAt = 1000;
+    EXPECT_FALSE(s.MergeToCompounds(&progress));
+    EXPECT_EQ(s.Block(), before);
+    EXPECT_EQ(progress.texts.front(), "正在将投注结果合成复式，请稍等 ...");
+    EXPECT_EQ(progress.max, 14 * 2187);
+}
+
+TEST(ChipStream, SortModes) {
+    TChipStream s;
+    for (const char* t : {"3333333333333(01)", "00000000000000", "(013)(013)111111111111", "11111111111111"})
+        s.AddText(t);
+    ASSERT_TRUE(s.SortBy(1));
+    // bytes compare as bit sets: 3 (8) sorts before {0,1,3} (11)
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"00000000000000", "11111111111111", "3333333333333(01)",
+                                                  "(013)(013)111111111111"}));
+    ASSERT_TRUE(s.SortBy(22));
+    EXPECT_EQ(Texts(s)[0], "(013)(013)111111111111");
+    EXPECT_EQ(Texts(s)[1], "3333333333333(01)");
+    ASSERT_TRUE(s.SortBy(21));
+    EXPECT_EQ(Texts(s)[3], "(013)(013)111111111111");
+    EXPECT_EQ(Texts(s)[2], "3333333333333(01)");
+    EXPECT_FALSE(s.SortBy(7));
+    EXPECT_EQ(s.TotalBets(), 1 + 1 + 9 + 2);
+}
+
+TEST(ResultFiles, TextAndBinaryRoundTrip) {
+    TTempDir dir;
+    TChipStream s;
+    s.AddText("(01)3333333333333");
+    s.AddText("31031031031031");
+    ASSERT_TRUE(s.SaveToResultFile(dir.Path() / "r.txt"));
+    ASSERT_TRUE(s.SaveToResultFile(dir.Path() / "r.zsf"));
+    EXPECT_EQ(testing::ReadAll(dir.Path() / "r.txt"), "(01)3333333333333\r\n31031031031031\r\n");
+    EXPECT_EQ(testing::ReadAll(dir.Path() / "r.zsf").size(), 32u + 28);
+
+    TChipStream fromText, fromBinary;
+    EXPECT_EQ(fromText.LoadFromResultFile(dir.Path() / "r.txt"), 3);
+    EXPECT_EQ(fromBinary.LoadFromResultFile(dir.Path() / "r.zsf"), 0);
+    EXPECT_EQ(Texts(fromText), (std::vector<std::string>{"31031031031031", "(01)3333333333333"}));
+    EXPECT_EQ(Texts(fromBinary), (std::vector<std::string>{"(01)3333333333333", "31031031031031"}));
+    EXPECT_EQ(Of(fromText), (Totals{3, 2, 1}));
+    EXPECT_EQ(Of(fromBinary), (Totals{3, 2, 1}));
+
+    TChipStream opened(dir.Path() / "r.zsf");  // a store created on an existing file loads it
+    EXPECT_EQ(Of(opened), (Totals{3, 2, 1}));
+    EXPECT_EQ(TChipStream().LoadFromResultFile(dir.Path() / "absent.txt"), 0);
+}
+
+TEST(ResultFiles, TextReadingRules) {
+    TTempDir dir;
+    struct Case {
+        std::string content;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"310310310310\r\n31031031031031\r\n", {}},  // a short first line ends the reading
+        {"(01)3333333333333\n\n  31031031031031  \n", {"31031031031031", "(01)3333333333333"}},
+        {"3103103103103\r\n", {"3103103103103#"}},      // 13 characters: the 14th is empty
+        {"31x31031031031\r\n", {"31#31031031031"}},
+        {"31031031031031\r\n1\r\n33333333333333\r\n", {"31031031031031"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(dir.Path() / "t.zc", c.content);
+        TChipStream s;
+        s.AddText("00000000000000");
+        ASSERT_GE(s.LoadFromResultFile(dir.Path() / "t.zc"), 0) << c.content;
+        EXPECT_EQ(Texts(s), c.texts) << c.content;
+    }
+}
+
+TEST(ResultFiles, SuperMediaFileReadsBackwards) {
+    TTempDir dir;
+    const std::string content = *Utf8ToGbk(
+        "体坛|1|31031031031031|x\r\n"
+        "足彩|2|3,1,0,3,1,0,3,1,0,3,1,0,3,01|y\r\n"
+        "short|3|3103103103|z\r\n"
+        "no bet|here\r\n");
+    WriteBytes(dir.Path() / "m.zsm", content);
+    TChipStream s;
+    EXPECT_EQ(s.LoadFromResultFile(dir.Path() / "m.zsm"), 3);
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"3103103103103(01)", "31031031031031"}));
+    EXPECT_EQ(Of(s), (Totals{3, 2, 1}));
+}
+
+TEST(ResultFiles, MalformedFilesLeaveTheStore) {
+    TTempDir dir;
+    std::string header(32, '\0');
+    header[4] = 1;
+    header[8] = 14;
+    std::string good = header + std::string(14, '\x08');
+    good[0] = 1;
+    std::string badCount = good;
+    badCount[4] = 2;
+    std::string badSize = good;
+    badSize[8] = 13;
+    std::string badByte = good;
+    badByte[40] = '\x20';
+    std::string negative = good;
+    negative[3] = '\x80';
+    const std::string longLine(5000, '3');
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"short.zsf", std::string(31, '\0')},
+        {"ragged.zsf", good + "x"},
+        {"count.zsf", badCount},
+        {"size.zsf", badSize},
+        {"byte.tmp", badByte},
+        {"negative.zsf", negative},
+        {"gbk.txt", "31031031031031\r\n\x81"},
+        {"nul.txt", std::string("31031031031031\r\n", 16) + std::string(1, '\0') + "3"},
+        {"long.txt", longLine + "\r\n"},
+        {"gbk.zsm", "a|b|31031031031031\xff|\r\n"},
+        {"report.txt", "足彩Velquor\r\n\x81\x20"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(dir.Path() / c.name, c.bytes);
+        TChipStream s;
+        s.AddText("(01)3333333333333");
+        const auto before = s.Block();
+        EXPECT_EQ(s.LoadFromResultFile(dir.Path() / c.name), -1) << c.name;
+        EXPECT_EQ(s.LastError(), "对不起，投注结果文件格式错误！") << c.name;
+        EXPECT_EQ(s.Block(), before) << c.name;
+    }
+    WriteBytes(dir.Path() / "good.zsf", good);
+    WriteBytes(dir.Path() / "empty.zsf", "");
+    TChipStream s;
+    EXPECT_EQ(s.LoadFromResultFile(dir.Path() / "good.zsf"), 0);
+    EXPECT_EQ(Texts(s), std::vector<std::string>{"33333333333333"});
+    EXPECT_EQ(s.LoadFromResultFile(dir.Path() / "empty.zsf"), 0);
+    EXPECT_EQ(Of(s), (Totals{0, 0, 0}));
+}
+
+TReportOptions FixedReport() {
+    TReportOptions o;
+    o.Issue = "26029";
+    o.Compound = "3333333333(01)(01)33";
+    o.DateTime = "2026-12-13 09:00:00";
+    o.Info = "说明一行";
+    o.Separator = "-";
+    return o;
+}
+
+TEST(ResultReport, WritesTheGoldenLayout) {
+    TTempDir dir;
+    TChipStream s;
+    s.AddText("3333333333(01)(01)33");
+    for (const char* t : {"33333333330033", "33333333330133", "33333333331033"}) s.AddText(t);
+    TReportOptions o = FixedReport();
+    o.SinglesPerLine = 2;
+    o.BlankEvery = 1;
+    ASSERT_TRUE(s.SaveReport(dir.Path() / "r.txt", o));
+    const auto lines = ReadGbkLines(dir.Path() / "r.txt");
+    ASSERT_TRUE(lines);
+    const std::vector<std::string> expected{
+        "足彩Velquor", "", "Morvath", "", "", "", "[投注结果信息]",
+        "彩票名称：中国足球胜负彩票  第26029期", "投注复式：3333333333(01)(01)33", "处 理 前：4 注",
+        "处理后注数: 7 注", "处理后资金: 14 元", "投注时间: 2026-12-13 09:00:00", "投注优化比: 175.00%",
+        "说明一行", "[投注处理结果]", "1: 3333333333(01)(01)33  ", "", "",
+        "2-3: 3333-3333-330033  3333-3333-330133  ", "", "4-4: 3333-3333-331033  ", "", "", "<打印结束>"};
+    EXPECT_EQ(*lines, expected);
+}
+
+TEST(ResultReport, ReadsBackEveryEntryOfALine) {
+    TTempDir dir;
+    TChipStream s;
+    s.AddText("(01)3333333333333");
+    s.AddText("(13)(13)333333333333");
+    for (int i = 0; i < 11; ++i) s.AddText(IndexText(i * 1000));
+    for (int per : {1, 3, 9}) {
+        TReportOptions o = FixedReport();
+        o.SinglesPerLine = per;
+        o.CompoundsPerLine = per;
+        o.BlankEvery = 2;
+        ASSERT_TRUE(s.SaveReport(dir.Path() / "r.txt", o));
+        TChipStream back;
+        EXPECT_EQ(back.LoadFromResultFile(dir.Path() / "r.txt"), 11 + 2 + 4) << per;
+        std::vector<std::string> expected;
+        for (int i = 0; i < 11; ++i) expected.push_back(IndexText(i * 1000));
+        expected.push_back("(01)3333333333333");
+        expected.push_back("(13)(13)333333333333");
+        EXPECT_EQ(Texts(back), expected) << per;
+    }
+}
+
+}  // namespace
+}  // namespace velquor
