@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <sstream>
 
+#include "core/text_codec.h"
 #include "support/test_support.h"
 
 namespace velquor {
@@ -154,6 +156,82 @@ TEST(Cli, ProgramRunsAsAProcess) {
     const size_t n = fread(buf, 1, sizeof buf - 1, p);
     EXPECT_EQ(pclose(p), 0);
     EXPECT_EQ(std::string(buf, n), "10000000000000\n");
+}
+
+}  // namespace
+}  // namespace velquor
+
+namespace velquor {
+namespace {
+
+class ResultCommands : public ::testing::Test {
+protected:
+    std::string P(const char* name) { return (dir.Path() / name).string(); }
+    void Write(const char* name, std::string_view bytes) {
+        std::ofstream(dir.Path() / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    testing::TTempDir dir;
+};
+
+TEST_F(ResultCommands, ConvertMergeExpandAndList) {
+    Write("a.txt", "33333333333330\r\n33333333333331\r\n(01)1111111111111\r\n");
+    EXPECT_EQ(Cli({"result", "info", P("a.txt")}).out, "4 3 1\n");
+    ASSERT_EQ(Cli({"result", "convert", P("a.txt"), P("a.zsf")}).status, 0);
+    EXPECT_EQ(Cli({"result", "info", P("a.zsf")}).out, "4 3 1\n");
+    ASSERT_EQ(Cli({"result", "merge", P("a.zsf"), P("m.txt")}).status, 0);
+    EXPECT_EQ(testing::ReadAll(dir.Path() / "m.txt"), "(01)1111111111111\r\n3333333333333(01)\r\n");
+    ASSERT_EQ(Cli({"result", "expand", P("m.txt"), P("e.zsf")}).status, 0);
+    EXPECT_EQ(Cli({"result", "info", P("e.zsf")}).out, "4 4 0\n");
+    EXPECT_EQ(Cli({"result", "list", P("e.zsf")}).out,
+              " 1=01111111111111\n 2=11111111111111\n 3=33333333333330\n 4=33333333333331\n");
+    EXPECT_EQ(Cli({"result", "list", P("e.zsf"), "--page", "2"}).out, "");
+    ASSERT_EQ(Cli({"result", "sort", P("a.txt"), P("s.txt"), "--mode", "22"}).status, 0);
+    EXPECT_EQ(testing::ReadAll(dir.Path() / "s.txt").substr(0, 17), "(01)1111111111111");
+    ASSERT_EQ(Cli({"result", "shuffle", P("e.zsf"), P("x.zsf"), "--seed", "9"}).status, 0);
+    ASSERT_EQ(Cli({"result", "shuffle", P("e.zsf"), P("y.zsf"), "--seed", "9"}).status, 0);
+    EXPECT_EQ(testing::ReadAll(dir.Path() / "x.zsf"), testing::ReadAll(dir.Path() / "y.zsf"));
+}
+
+TEST_F(ResultCommands, ReportWritesAndReadsBack) {
+    Write("a.txt", "33333333333330\r\n33333333333331\r\n31031031031031\r\n(01)1111111111111\r\n");
+    const auto r = Cli({"result", "report", P("a.txt"), P("r.txt"), "--singles-per-line", "2", "--issue", "26029",
+                        "--compound", "(01)1111111111111", "--separator", "-", "--info", "备注"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string gbk = testing::ReadAll(dir.Path() / "r.txt");
+    const std::string text = *GbkToUtf8(gbk);
+    EXPECT_NE(text.find("彩票名称：中国足球胜负彩票  第26029期\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n备注\r\n"), std::string::npos);
+    EXPECT_NE(text.find("2-3: 3333-3333-333330  3333-3333-333331  \r\n4-4: 3103-1031-031031  \r\n"),
+              std::string::npos);
+    EXPECT_EQ(Cli({"result", "info", P("r.txt")}).out, "5 4 1\n");
+}
+
+TEST_F(ResultCommands, RefusedFilesAndBadOptions) {
+    Write("bad.zsf", std::string(33, '\0'));
+    auto r = Cli({"result", "info", P("bad.zsf")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "对不起，投注结果文件格式错误！\n");
+    r = Cli({"result", "convert", P("bad.zsf"), P("out.txt")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.txt"));
+    EXPECT_EQ(Cli({"result", "info", P("missing.txt")}).status, 1);
+    Write("a.txt", "33333333333330\r\n");
+    EXPECT_EQ(Cli({"result", "sort", P("a.txt"), P("s.txt")}).status, 2);
+    EXPECT_EQ(Cli({"result", "sort", P("a.txt"), P("s.txt"), "--mode", "23"}).status, 2);
+    EXPECT_EQ(Cli({"result", "list", P("a.txt"), "--page", "0"}).status, 2);
+    EXPECT_EQ(Cli({"result", "report", P("a.txt"), P("r.txt"), "--singles-per-line", "10"}).status, 2);
+    EXPECT_EQ(Cli({"result", "convert", P("a.txt"), (dir.Path() / "no" / "x.zsf").string()}).status, 1);
+}
+
+TEST(IndicatorCommand, WholeAndMasked) {
+    EXPECT_EQ(Cli({"indicator", "胜场数", "31031031031031"}).out, "5\n");
+    EXPECT_EQ(Cli({"indicator", "断点数", "31113000311111", "--mask", "YnnnYnnnYnnnnn"}).out, "0\n");
+    EXPECT_EQ(Cli({"indicator", "断点数", "31110000311111", "--mask", "YnnnYnnnYnnnnn"}).out, "2\n");
+    auto r = Cli({"indicator", "无此指标", "31031031031031"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "对不起，没有名为 无此指标 的投注指标！\n");
+    EXPECT_EQ(Cli({"indicator", "常用过滤", "31031031031031"}).status, 1);
+    EXPECT_EQ(Cli({"indicator", "胜场数", "3103103103103#"}).status, 1);
 }
 
 }  // namespace
