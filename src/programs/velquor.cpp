@@ -1,1 +1,8 @@
-int main() { return 0; }
+#include <QApplication>
+
+#include "app/windows/gui_startup.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    return velquor::TGuiStartup::Run(app);
+}

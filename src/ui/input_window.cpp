@@ -19,8 +19,7 @@ const char* const kCompoundInputPrompt =
     "每队进球数间可用逗号、空格、下划线或负号隔开，例如：\r\n● "
     "310,30,0,31,01,13,3,1,0,3,301,3,01,3\r\n\r\n提示：按回车键将生成一个逗号分隔符(,)";
 
-TfrmInput::TfrmInput(QWidget* parent)
-    : QDialog(parent), separatorLimit_(kDefaultSeparatorLimit) {
+TfrmInput::TfrmInput(QWidget* parent) : QDialog(parent), separatorLimit_(kDefaultSeparatorLimit) {
     setObjectName(QStringLiteral("frmInput"));
     setWindowTitle(QStringLiteral("输入"));
 
@@ -59,14 +58,18 @@ void TfrmInput::SetPrompt(const QString& text) {
     lblPrompt_->setVisible(!shown.isEmpty());
 }
 
-QString TfrmInput::Prompt() const { return lblPrompt_->text(); }
+QString TfrmInput::Prompt() const {
+    return lblPrompt_->text();
+}
 
 void TfrmInput::SetText(const QString& text) {
     edtVal_->setText(text);
     edtVal_->selectAll();
 }
 
-QString TfrmInput::Text() const { return edtVal_->text(); }
+QString TfrmInput::Text() const {
+    return edtVal_->text();
+}
 
 QString TfrmInput::Value() const {
     return QString::fromStdString(NormalizeInputValue(edtVal_->text().trimmed().toStdString()));
@@ -96,16 +99,16 @@ bool TfrmInput::eventFilter(QObject* watched, QEvent* event) {
         ch = ucs4[0];
     }
     switch (ClassifyInputKey(edtVal_->text().toStdString(), kind, ch, separatorLimit_)) {
-        case TInputKeyAction::Pass:
-            return QDialog::eventFilter(watched, event);
-        case TInputKeyAction::Swallow:
-            return true;
-        case TInputKeyAction::InsertSeparator:
-            edtVal_->insert(QStringLiteral(","));
-            return true;
-        case TInputKeyAction::Accept:
-            accept();
-            return true;
+    case TInputKeyAction::Pass:
+        return QDialog::eventFilter(watched, event);
+    case TInputKeyAction::Swallow:
+        return true;
+    case TInputKeyAction::InsertSeparator:
+        edtVal_->insert(QStringLiteral(","));
+        return true;
+    case TInputKeyAction::Accept:
+        accept();
+        return true;
     }
     return true;
 }
@@ -120,4 +123,4 @@ bool TfrmInput::InputCompound(QWidget* parent, const QString& preset, QString& v
     return true;
 }
 
-}  // namespace velquor
+} // namespace velquor

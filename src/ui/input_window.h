@@ -45,4 +45,4 @@ private:
     int separatorLimit_;
 };
 
-}  // namespace velquor
+} // namespace velquor

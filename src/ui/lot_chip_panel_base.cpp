@@ -27,6 +27,12 @@ void TChipCell::SetLook(TLook look) {
     update();
 }
 
+void TChipCell::SetDimmed(bool dimmed) {
+    if (dimmed_ == dimmed) return;
+    dimmed_ = dimmed;
+    update();
+}
+
 QSize TChipCell::sizeHint() const {
     const int h = fontMetrics().height() + 6;
     return {h + 6, h};
@@ -45,7 +51,7 @@ void TChipCell::paintEvent(QPaintEvent*) {
         fill = QColor(0x1e, 0x63, 0xb4);
         ink = Qt::white;
     }
-    if (!isEnabled()) fill = palette().color(QPalette::Window);
+    if (!isEnabled() || dimmed_) fill = palette().color(QPalette::Window);
     QColor border = palette().color(QPalette::Mid);
     if (underMouse() && isEnabled()) border = palette().color(QPalette::Highlight);
     p.setPen(border);
@@ -188,4 +194,4 @@ void TfraLotChipBase::AttachMatchMenu(QWidget* widget, int match) {
 
 void TfraLotChipBase::FillMatchMenu(int, QMenu&) {}
 
-}  // namespace velquor
+} // namespace velquor

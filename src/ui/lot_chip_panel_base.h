@@ -28,6 +28,8 @@ public:
     explicit TChipCell(QWidget* parent = nullptr);
     void SetLook(TLook look);
     TLook Look() const { return look_; }
+    // Drawn faded while the cell cannot take a code yet; clicks still arrive.
+    void SetDimmed(bool dimmed);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -42,6 +44,7 @@ protected:
 
 private:
     TLook look_ = TLook::Plain;
+    bool dimmed_ = false;
     bool rightPressed_ = false;
 };
 
@@ -101,4 +104,4 @@ private:
     QVBoxLayout* body_;
 };
 
-}  // namespace velquor
+} // namespace velquor

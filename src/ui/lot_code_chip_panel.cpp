@@ -2,26 +2,25 @@
 
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QToolButton>
 
 namespace velquor {
 
 namespace {
 
-QPushButton* HeaderButton(QWidget* parent, const QString& name, const QString& caption,
+// Compact, so that the columns stay as narrow as the cells under them.
+QToolButton* HeaderButton(QWidget* parent, const QString& name, const QString& caption,
                           const QString& tip) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new QToolButton(parent);
     button->setObjectName(name);
+    button->setText(caption);
     button->setToolTip(tip);
-    button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
-    const int width = button->fontMetrics().horizontalAdvance(caption) + 12;
-    button->setMinimumWidth(width);
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    button->setMinimumWidth(TChipCell().sizeHint().width());
     return button;
 }
 
-}  // namespace
+} // namespace
 
 TfraLotCodeChip::TfraLotCodeChip(QWidget* parent) : TfraLotChipBase(parent) {
     setObjectName(QStringLiteral("fraCodeChip"));
@@ -31,13 +30,14 @@ TfraLotCodeChip::TfraLotCodeChip(QWidget* parent) : TfraLotChipBase(parent) {
         auto* all = HeaderButton(this, QStringLiteral("btnAll%1").arg(QLatin1Char(code)),
                                  QStringLiteral("全"),
                                  QStringLiteral("全部选中或取消号码 %1").arg(QLatin1Char(code)));
-        connect(all, &QPushButton::clicked, this, [this, code] { ToggleColumn(code); });
-        grid->addWidget(all, kHeaderRow, kFirstControlColumn + static_cast<int>(c));
+        connect(all, &QToolButton::clicked, this, [this, code] { ToggleColumn(code); });
+        grid->addWidget(all, kHeaderRow, kFirstControlColumn + static_cast<int>(c),
+                        Qt::AlignCenter);
     }
     auto* invert = HeaderButton(this, QStringLiteral("btnInvert"), QStringLiteral("反"),
                                 QStringLiteral("反选全部号码"));
-    connect(invert, &QPushButton::clicked, this, &TfraLotCodeChip::InvertAll);
-    grid->addWidget(invert, kHeaderRow, kFirstControlColumn + 3, Qt::AlignLeft);
+    connect(invert, &QToolButton::clicked, this, &TfraLotCodeChip::InvertAll);
+    grid->addWidget(invert, kHeaderRow, kFirstControlColumn + 3, Qt::AlignCenter);
 
     for (int m = 0; m < kMatches; ++m) {
         for (size_t c = 0; c < kColumnCodes.size(); ++c) {
@@ -116,4 +116,4 @@ void TfraLotCodeChip::Mirror() {
     emit changed();
 }
 
-}  // namespace velquor
+} // namespace velquor

@@ -10,7 +10,6 @@
 #include "ui/lot_chip_panel_base.h"
 
 class QLineEdit;
-class QPushButton;
 
 namespace velquor {
 
@@ -45,4 +44,4 @@ private:
     QString shownText_;
 };
 
-}  // namespace velquor
+} // namespace velquor

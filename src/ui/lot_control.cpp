@@ -35,4 +35,4 @@ void TLotControl::AttachChipEdit(QLineEdit* edit) {
     ChipEditChange(edit);
 }
 
-}  // namespace velquor
+} // namespace velquor

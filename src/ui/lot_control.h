@@ -16,4 +16,4 @@ struct TLotControl {
     static QString CleanChipText(const QString& text);
 };
 
-}  // namespace velquor
+} // namespace velquor

@@ -28,7 +28,7 @@ int ChoiceIndex(QChar code) {
     return at < 0 ? 0 : static_cast<int>(at);
 }
 
-}  // namespace
+} // namespace
 
 TfraLotDsChip::TfraLotDsChip(QWidget* parent) : TfraLotChipBase(parent) {
     setObjectName(QStringLiteral("fraDsChip"));
@@ -83,4 +83,4 @@ void TfraLotDsChip::Changed() {
     emit changed();
 }
 
-}  // namespace velquor
+} // namespace velquor

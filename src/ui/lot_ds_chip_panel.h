@@ -30,4 +30,4 @@ private:
     void Changed();
 };
 
-}  // namespace velquor
+} // namespace velquor

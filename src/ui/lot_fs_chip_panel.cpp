@@ -18,7 +18,9 @@ namespace velquor {
 
 namespace {
 
-bool ValidMatch(int match) { return match >= 0 && match < kMatches; }
+bool ValidMatch(int match) {
+    return match >= 0 && match < kMatches;
+}
 
 QPushButton* AddButton(QLayout* layout, QWidget* parent, const char* name, const QString& caption,
                        const QString& tip) {
@@ -30,7 +32,7 @@ QPushButton* AddButton(QLayout* layout, QWidget* parent, const char* name, const
     return button;
 }
 
-}  // namespace
+} // namespace
 
 TfraLotFsChip::TfraLotFsChip(QWidget* parent) : TfraLotChipBase(parent) {
     setObjectName(QStringLiteral("fraChip"));
@@ -66,9 +68,9 @@ TfraLotFsChip::TfraLotFsChip(QWidget* parent) : TfraLotChipBase(parent) {
     connect(AddButton(buttons, this, "btnInput", QStringLiteral("数字"),
                       QStringLiteral("以文字输入投注复式")),
             &QPushButton::clicked, this, [this] { InputNumbers(); });
-    connect(AddButton(buttons, this, "btnRandom", QStringLiteral("随机"),
-                      QStringLiteral("随机选号")),
-            &QPushButton::clicked, this, [this] { RandomFill(); });
+    connect(
+        AddButton(buttons, this, "btnRandom", QStringLiteral("随机"), QStringLiteral("随机选号")),
+        &QPushButton::clicked, this, [this] { RandomFill(); });
     connect(AddButton(buttons, this, "btnSelectAll", QStringLiteral("全选"),
                       QStringLiteral("选择全部号码")),
             &QPushButton::clicked, this, &TfraLotFsChip::SelectAll);
@@ -86,15 +88,21 @@ TfraLotFsChip::TfraLotFsChip(QWidget* parent) : TfraLotChipBase(parent) {
     Mirror();
 }
 
-QString TfraLotFsChip::CompoundText() const { return QString::fromStdString(model_.CompoundText()); }
+QString TfraLotFsChip::CompoundText() const {
+    return QString::fromStdString(model_.CompoundText());
+}
 
-QString TfraLotFsChip::BankerText() const { return QString::fromStdString(model_.BankerText()); }
+QString TfraLotFsChip::BankerText() const {
+    return QString::fromStdString(model_.BankerText());
+}
 
 QString TfraLotFsChip::Item(int match) const {
     return ValidMatch(match) ? QString::fromStdString(model_.Item(match)) : QString();
 }
 
-QString TfraLotFsChip::SizeLine() const { return QString::fromStdString(model_.SizeLine()); }
+QString TfraLotFsChip::SizeLine() const {
+    return QString::fromStdString(model_.SizeLine());
+}
 
 bool TfraLotFsChip::SetFromText(const QString& text) {
     const bool complete = model_.SetFromText(text.toStdString());
@@ -153,7 +161,9 @@ void TfraLotFsChip::RandomFill(uint32_t seed) {
     Mirror();
 }
 
-void TfraLotFsChip::RandomFill() { RandomFill(std::random_device{}()); }
+void TfraLotFsChip::RandomFill() {
+    RandomFill(std::random_device{}());
+}
 
 bool TfraLotFsChip::InputNumbers() {
     TfrmInput dialog(this);
@@ -174,15 +184,13 @@ bool TfraLotFsChip::InputNumbers() {
 
 void TfraLotFsChip::FillMatchMenu(int match, QMenu& menu) {
     const bool chosen = !model_.Item(match).empty();
-    QAction* keep = menu.addAction(QStringLiteral("保留胆码"), this, [this, match] {
-        KeepBanker(match);
-    });
+    QAction* keep =
+        menu.addAction(QStringLiteral("保留胆码"), this, [this, match] { KeepBanker(match); });
     keep->setEnabled(model_.Item(match).size() > 1);
     menu.addAction(QStringLiteral("补全"), this, [this, match] { Complete(match); });
     menu.addSeparator();
-    QAction* clear = menu.addAction(QStringLiteral("清除"), this, [this, match] {
-        ClearMatch(match);
-    });
+    QAction* clear =
+        menu.addAction(QStringLiteral("清除"), this, [this, match] { ClearMatch(match); });
     clear->setEnabled(chosen);
 }
 
@@ -195,8 +203,8 @@ void TfraLotFsChip::Mirror() {
             cell->SetLook(!code    ? TChipCell::TLook::Plain
                           : k == 0 ? TChipCell::TLook::Banker
                                    : TChipCell::TLook::Chosen);
-            // A cell can be chosen only once the ones before it are.
-            cell->setEnabled(k == 0 || model_.Cell(m, k - 1) != 0);
+            // A cell takes a code only once the ones before it have one.
+            cell->SetDimmed(k > 0 && !code && model_.Cell(m, k - 1) == 0);
         }
         const QString item = QString::fromStdString(model_.Item(m));
         if (edits_[m]->text() != item) edits_[m]->setText(item);
@@ -208,4 +216,4 @@ void TfraLotFsChip::Mirror() {
     emit changed();
 }
 
-}  // namespace velquor
+} // namespace velquor

@@ -61,4 +61,4 @@ private:
     QString shownText_;
 };
 
-}  // namespace velquor
+} // namespace velquor

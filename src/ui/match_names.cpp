@@ -25,6 +25,8 @@ void TListMatchNames::SetTeams(int match, const QString& host, const QString& gu
     teams_[match] = {host.trimmed(), guest.trimmed()};
 }
 
-void TListMatchNames::Clear() { teams_ = {}; }
+void TListMatchNames::Clear() {
+    teams_ = {};
+}
 
-}  // namespace velquor
+} // namespace velquor

@@ -35,4 +35,4 @@ private:
     std::array<TMatchTeams, kMatches> teams_{};
 };
 
-}  // namespace velquor
+} // namespace velquor

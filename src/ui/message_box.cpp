@@ -15,11 +15,15 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-}  // namespace
+} // namespace
 
-TMessageBox::TScript::TScript() : previous_(activeScript) { activeScript = this; }
+TMessageBox::TScript::TScript() : previous_(activeScript) {
+    activeScript = this;
+}
 
-TMessageBox::TScript::~TScript() { activeScript = previous_; }
+TMessageBox::TScript::~TScript() {
+    activeScript = previous_;
+}
 
 TMessageBox::TScript& TMessageBox::TScript::Answer(TPromptAnswer answer) {
     answers_.push_back(answer);
@@ -28,8 +32,7 @@ TMessageBox::TScript& TMessageBox::TScript::Answer(TPromptAnswer answer) {
 
 TPromptAnswer TMessageBox::TScript::Take(TMessageKind kind, const QString& text) {
     shown_.append({kind, text});
-    if (kind != TMessageKind::YesNo && kind != TMessageKind::YesNoCancel)
-        return TPromptAnswer::Yes;
+    if (kind != TMessageKind::YesNo && kind != TMessageKind::YesNoCancel) return TPromptAnswer::Yes;
     const TPromptAnswer fallback =
         kind == TMessageKind::YesNo ? TPromptAnswer::No : TPromptAnswer::Cancel;
     if (answers_.empty()) return fallback;
@@ -77,8 +80,7 @@ TPromptAnswer TMessageBox::Show(QWidget* parent, TMessageKind kind, const QStrin
         return ShowOnGuiThread(parent, kind, text);
     TPromptAnswer answer = TPromptAnswer::Cancel;
     QMetaObject::invokeMethod(
-        app, [&] { answer = ShowOnGuiThread(parent, kind, text); },
-        Qt::BlockingQueuedConnection);
+        app, [&] { answer = ShowOnGuiThread(parent, kind, text); }, Qt::BlockingQueuedConnection);
     return answer;
 }
 
@@ -89,7 +91,7 @@ TPromptAnswer TMessageBox::ShowOnGuiThread(QWidget* parent, TMessageKind kind,
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (activeScript) return activeScript->Take(kind, text);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        return kind == TMessageKind::YesNo          ? TPromptAnswer::No
+        return kind == TMessageKind::YesNo         ? TPromptAnswer::No
                : kind == TMessageKind::YesNoCancel ? TPromptAnswer::Cancel
                                                    : TPromptAnswer::Yes;
     }
@@ -102,27 +104,27 @@ TPromptAnswer TMessageBox::ShowOnGuiThread(QWidget* parent, TMessageKind kind,
     QPushButton* no = nullptr;
     QPushButton* cancel = nullptr;
     switch (kind) {
-        case TMessageKind::Information:
-        case TMessageKind::Warning:
-        case TMessageKind::Error: {
-            box.setIcon(kind == TMessageKind::Information ? QMessageBox::Information
-                        : kind == TMessageKind::Warning   ? QMessageBox::Warning
-                                                          : QMessageBox::Critical);
-            auto* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
-            box.setDefaultButton(ok);
-            box.setEscapeButton(ok);
-            break;
-        }
-        case TMessageKind::YesNo:
-        case TMessageKind::YesNoCancel:
-            box.setIcon(QMessageBox::Question);
-            yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-            no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
-            if (kind == TMessageKind::YesNoCancel)
-                cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-            box.setDefaultButton(yes);
-            box.setEscapeButton(cancel ? cancel : no);
-            break;
+    case TMessageKind::Information:
+    case TMessageKind::Warning:
+    case TMessageKind::Error: {
+        box.setIcon(kind == TMessageKind::Information ? QMessageBox::Information
+                    : kind == TMessageKind::Warning   ? QMessageBox::Warning
+                                                      : QMessageBox::Critical);
+        auto* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        break;
+    }
+    case TMessageKind::YesNo:
+    case TMessageKind::YesNoCancel:
+        box.setIcon(QMessageBox::Question);
+        yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+        if (kind == TMessageKind::YesNoCancel)
+            cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(cancel ? cancel : no);
+        break;
     }
     box.exec();
     const auto* clicked = box.clickedButton();
@@ -135,4 +137,4 @@ TPromptAnswer TMessageBox::ShowOnGuiThread(QWidget* parent, TMessageKind kind,
     return TPromptAnswer::Yes;
 }
 
-}  // namespace velquor
+} // namespace velquor

@@ -71,4 +71,4 @@ private:
     QWidget* parent_;
 };
 
-}  // namespace velquor
+} // namespace velquor

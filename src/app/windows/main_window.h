@@ -46,4 +46,4 @@ private:
     bool schemeModified_ = false;
 };
 
-}  // namespace velquor
+} // namespace velquor

@@ -1,0 +1,74 @@
+#include "app/windows/gui_startup.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/lottery_init.h"
+#include "app/windows/main_window.h"
+#include "app/workbench.h"
+#include "ui/message_box.h"
+
+namespace velquor {
+
+namespace {
+
+void PrintError(const QString& text) {
+    std::fprintf(stderr, "velquor: %s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int TGuiStartup::Run(QApplication& app) {
+    QCoreApplication::setApplicationName(QStringLiteral("velquor"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELQUOR_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("足彩Velquor"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("程序数据文件夹"),
+                                  QStringLiteral("DIR"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("显示主窗口后将其保存为 PNG 图片并退出"),
+                                        QStringLiteral("FILE"));
+    parser.addOption(home);
+    parser.addOption(screenshot);
+    parser.process(app);
+    const bool shooting = parser.isSet(screenshot);
+
+    std::optional<std::string> homeOption;
+    if (parser.isSet(home))
+        homeOption = QDir::fromNativeSeparators(parser.value(home)).toStdString();
+    TWorkbench workbench;
+    std::string error;
+    if (!TLotteryInit::Run(workbench, homeOption, error)) {
+        const QString message = QString::fromStdString(error);
+        PrintError(message);
+        // A screenshot run has nobody to close a box.
+        if (!shooting) TMessageBox::ShowError(nullptr, message);
+        return 1;
+    }
+
+    TfrmMain window(workbench);
+    window.show();
+    if (shooting) {
+        const QString file = parser.value(screenshot);
+        QTimer::singleShot(0, &window, [&window, file] {
+            if (window.grab().save(file, "PNG")) {
+                QCoreApplication::exit(0);
+            } else {
+                PrintError(QStringLiteral("无法保存图片：") + file);
+                QCoreApplication::exit(1);
+            }
+        });
+    }
+    return app.exec();
+}
+
+} // namespace velquor
