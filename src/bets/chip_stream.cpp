@@ -286,7 +286,9 @@ TArrBinChipF TChipStream::GetAll() const {
 void TChipStream::SetRecords(const TArrBinChipF& records) {
     block_.resize(kHeaderSize + records.size() * kRecordSize);
     if (!records.empty()) std::memcpy(block_.data() + kHeaderSize, records.data(), records.size() * kRecordSize);
-    for (size_t i = kHeaderSize; i < block_.size(); ++i) block_[i] &= 15;
+    uint8_t* at = block_.data() + kHeaderSize;
+    uint8_t* const end = block_.data() + block_.size();
+    for (; at != end; ++at) *at &= 15;  // a position holds codes 0..3 only
     Recount();
     position_ = 0;
 }
@@ -612,20 +614,26 @@ bool TChipStream::ExpandCompounds(TProgress* progress) {
         progress->ShowStatus("进行分解复式");
         progress->SetMax(recordCount_);
     }
-    TArrBinChipF out;
-    out.reserve(static_cast<size_t>(singles));
+    // Written straight into the new block: one allocation, each page touched once.
+    std::vector<uint8_t> expanded(kHeaderSize + static_cast<size_t>(singles) * kRecordSize);
+    uint8_t* write = expanded.data() + kHeaderSize;
     for (int32_t i = 0; i < recordCount_; ++i) {
         if (progress && (i + 1) % kProgressEvery == 0) {
             progress->SetPosition(i + 1);
             if (progress->Cancelled()) return false;
         }
-        TAChipFunc::ExpandBin(Record(i), [&out](const TBinChipF& r) { out.push_back(r); });
+        TAChipFunc::ExpandBin(Record(i), [&write](const TBinChipF& r) {
+            std::memcpy(write, r.data(), kRecordSize);
+            write += kRecordSize;
+        });
     }
-    SetRecords(out);
+    block_.swap(expanded);
+    Recount();
+    position_ = 0;
     compoundCount_ = 0;
     totalBets_ = recordCount_;
     WriteHeader();
-    if (progress) progress->SetPosition(progress ? recordCount_ : 0);
+    if (progress) progress->SetPosition(recordCount_);
     return true;
 }
 

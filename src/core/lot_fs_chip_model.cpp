@@ -49,6 +49,7 @@ std::string ItemsToBracket(const std::array<std::string, kMatches>& items) {
 
 std::string TLotFsChipModel::Item(int match) const {
     std::string item;
+    if (match < 0 || match >= kMatches) return item;
     for (char c : cells_[match])
         if (c) item += c;
     return item;
@@ -80,6 +81,7 @@ bool TLotFsChipModel::RightClick(int match, int cell) {
 }
 
 void TLotFsChipModel::KeepBanker(int match) {
+    if (match < 0 || match >= kMatches) return;
     auto& row = cells_[match];
     const std::string item = Item(match);
     row = {};
@@ -91,6 +93,7 @@ void TLotFsChipModel::KeepBankerAll() {
 }
 
 void TLotFsChipModel::Complete(int match) {
+    if (match < 0 || match >= kMatches) return;
     std::string item = Item(match);
     for (char c : kCodes)
         if (item.find(c) == std::string::npos) item += c;
@@ -130,6 +133,7 @@ bool TLotFsChipModel::SetFromText(std::string_view text) {
 }
 
 void TLotFsChipModel::SetItem(int match, std::string_view codes) {
+    if (match < 0 || match >= kMatches) return;
     const std::string item = ItemCodes(codes);
     auto& row = cells_[match];
     row = {};
@@ -161,6 +165,7 @@ std::string TLotFsChipModel::SizeLine() const {
 }
 
 bool TLotCodeChipModel::Selected(int match, char code) const {
+    if (match < 0 || match >= kMatches) return false;
     return items_[match].find(code) != std::string::npos;
 }
 

@@ -16,7 +16,9 @@ public:
     static constexpr int kCells = 3;
 
     // Cell k (0-based) of a match: '0', '1', '3' or 0 for blank.
-    char Cell(int match, int cell) const { return cells_[match][cell]; }
+    char Cell(int match, int cell) const {
+        return match >= 0 && match < kMatches && cell >= 0 && cell < kCells ? cells_[match][cell] : 0;
+    }
     // The item of a match in choice order ("" when nothing is chosen).
     std::string Item(int match) const;
 
@@ -56,7 +58,7 @@ private:
 class TLotCodeChipModel {
 public:
     bool Selected(int match, char code) const;
-    std::string Item(int match) const { return items_[match]; }
+    std::string Item(int match) const { return match >= 0 && match < kMatches ? items_[match] : ""; }
     void Toggle(int match, char code);
     void Set(int match, char code, bool on);
     // "全": switches the code on for every match, or off when the first

@@ -44,39 +44,43 @@ constexpr NameId kNames[] = {
     {"概率排名区间", 901}, {"理论奖金区间", 902},
 };
 
-// Codes of the positions taking part, in order, and their 1-based position numbers.
+// Codes of the positions taking part, in order, and their 1-based position
+// numbers. A whole bet is read in place.
 struct View {
-    int c[kMatches];
-    int pos[kMatches];
+    const uint8_t* c;
+    const uint8_t* pos;
     int n;
 };
 
-View WholeView(const TBinChipD& codes) {
-    View v;
-    for (int i = 0; i < kMatches; ++i) {
-        v.c[i] = codes[i];
-        v.pos[i] = i + 1;
-    }
-    v.n = kMatches;
-    return v;
-}
+constexpr uint8_t kPositions[kMatches] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
-View MaskedView(const TBinChipD& codes, const TSelection& selection) {
-    View v;
-    v.n = 0;
+View WholeView(const TBinChipD& codes) { return {codes.data(), kPositions, kMatches}; }
+
+struct MaskedStorage {
+    uint8_t c[kMatches];
+    uint8_t pos[kMatches];
+};
+
+View MaskedView(const TBinChipD& codes, const TSelection& selection, MaskedStorage& store) {
+    int n = 0;
     for (int i = 0; i < kMatches; ++i) {
-        if (!selection[i]) continue;
-        v.c[v.n] = codes[i];
-        v.pos[v.n] = i + 1;
-        ++v.n;
+        store.c[n] = codes[i];
+        store.pos[n] = kPositions[i];
+        n += selection[i] != 0;
     }
-    return v;
+    return {store.c, store.pos, n};
 }
 
 int CountWhere(const View& v, uint32_t set) {
     int n = 0;
-    for (int i = 0; i < v.n; ++i) n += v.c[i] < 32 && ((set >> v.c[i]) & 1u);
+    for (int i = 0; i < v.n; ++i) n += v.c[i] < 32 && ((set >> v.c[i]) & 1u);  // NOLINT
     return n;
+}
+
+int CountDifference(const View& v, int plus, int minus) {
+    int d = 0;
+    for (int i = 0; i < v.n; ++i) d += (v.c[i] == plus) - (v.c[i] == minus);
+    return d;
 }
 
 int LongestRun(const View& v, int code) {
@@ -88,20 +92,20 @@ int LongestRun(const View& v, int code) {
     return best;
 }
 
+// Longest run of positions holding x or y that contains both.
 int LongestPairRun(const View& v, int x, int y) {
-    int best = 0, run = 0;
-    bool seenX = false, seenY = false;
-    for (int i = 0; i <= v.n; ++i) {
-        const bool inPair = i < v.n && (v.c[i] == x || v.c[i] == y);
-        if (inPair) {
-            ++run;
-            seenX = seenX || v.c[i] == x;
-            seenY = seenY || v.c[i] == y;
-            continue;
-        }
-        if (seenX && seenY) best = std::max(best, run);
-        run = 0;
-        seenX = seenY = false;
+    uint32_t mx = 0, my = 0;
+    for (int i = 0; i < v.n; ++i) {
+        mx |= static_cast<uint32_t>(v.c[i] == x) << i;
+        my |= static_cast<uint32_t>(v.c[i] == y) << i;
+    }
+    uint32_t pair = mx | my;
+    int best = 0;
+    while (pair) {
+        const uint32_t low = pair & (~pair + 1);
+        const uint32_t run = pair & ~(pair + low);  // the lowest run of set bits
+        pair &= ~run;
+        if ((run & mx) && (run & my)) best = std::max(best, std::popcount(run));
     }
     return best;
 }
@@ -121,7 +125,30 @@ int LargestGap(const View& v, int code) {
     return best;
 }
 
+// Which of the values 0..3 occur, and whether any occurs twice; false when a
+// code outside 0..3 is present (then the pairwise forms below are used).
+bool SmallCodes(const View& v, int counts[4]) {
+    counts[0] = counts[1] = counts[2] = counts[3] = 0;
+    for (int i = 0; i < v.n; ++i) {
+        if (v.c[i] > 3) return false;
+        ++counts[v.c[i]];
+    }
+    return true;
+}
+
 int Dispersion(const View& v) {
+    int counts[4];
+    if (SmallCodes(v, counts)) {
+        int best = 0;
+        for (int a = 0; a < 4; ++a) {
+            if (!counts[a]) continue;
+            int nearest = counts[a] > 1 ? 0 : INT32_MAX;
+            for (int b = 0; b < 4; ++b)
+                if (b != a && counts[b]) nearest = std::min(nearest, std::abs(a - b));
+            if (nearest != INT32_MAX) best = std::max(best, nearest);
+        }
+        return best;
+    }
     int best = 0;
     for (int i = 0; i < v.n; ++i) {
         int nearest = INT32_MAX;
@@ -133,6 +160,17 @@ int Dispersion(const View& v) {
 }
 
 int AcValue(const View& v) {
+    int counts[4];
+    if (SmallCodes(v, counts)) {
+        uint32_t seen = 0;
+        for (int a = 0; a < 4; ++a) {
+            if (!counts[a]) continue;
+            if (counts[a] > 1) seen |= 1u;
+            for (int b = a + 1; b < 4; ++b)
+                if (counts[b]) seen |= 1u << (b - a);
+        }
+        return std::popcount(seen);
+    }
     uint64_t seen[4] = {0, 0, 0, 0};  // differences 0..255
     for (int i = 0; i < v.n; ++i)
         for (int j = i + 1; j < v.n; ++j) {
@@ -151,9 +189,9 @@ int32_t ValueOf(int32_t id, const View& v) {
         case 5: return CountWhere(v, k3 | k1);
         case 6: return CountWhere(v, k3 | k0);
         case 7: return CountWhere(v, k1 | k0);
-        case 8: return CountWhere(v, k3) - CountWhere(v, k1);
-        case 9: return CountWhere(v, k3) - CountWhere(v, k0);
-        case 10: return CountWhere(v, k1) - CountWhere(v, k0);
+        case 8: return CountDifference(v, 3, 1);
+        case 9: return CountDifference(v, 3, 0);
+        case 10: return CountDifference(v, 1, 0);
         case 21: {
             int s = 0;
             for (int i = 0; i < v.n; ++i) s += v.c[i];
@@ -332,7 +370,10 @@ int32_t TLotFunc::Indicator(int32_t id, const TBinChipD& codes) { return ValueOf
 int32_t TLotFunc::IndicatorMasked(int32_t id, const TBinChipD& codes, const TSelection& selection) {
     switch (id) {
         case 47: case 48: case 49: case 61: case 63: return 0;
-        default: return ValueOf(id, MaskedView(codes, selection));
+        default: {
+            MaskedStorage store;
+            return ValueOf(id, MaskedView(codes, selection, store));
+        }
     }
 }
 
