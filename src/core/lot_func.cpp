@@ -93,12 +93,30 @@ int LongestRun(const View& v, int code) {
 }
 
 // Longest run of positions holding x or y that contains both.
-int LongestPairRun(const View& v, int x, int y) {
-    uint32_t mx = 0, my = 0;
-    for (int i = 0; i < v.n; ++i) {
-        mx |= static_cast<uint32_t>(v.c[i] == x) << i;
-        my |= static_cast<uint32_t>(v.c[i] == y) << i;
+// Bit i set where byte i of the word equals x.
+uint32_t EqualBytes8(uint64_t word, uint8_t x) {
+    constexpr uint64_t k7f = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t t = word ^ (0x0101010101010101ull * x);
+    const uint64_t zero = ~(((t & k7f) + k7f) | t | k7f);  // high bit of every zero byte
+    return static_cast<uint32_t>(((zero >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+// Bit i set where position i holds x.
+uint32_t PositionsOf(const View& v, uint8_t x) {
+    if (v.n == kMatches) {
+        uint64_t lo, hi;
+        std::memcpy(&lo, v.c, 8);
+        std::memcpy(&hi, v.c + 6, 8);
+        return EqualBytes8(lo, x) | ((EqualBytes8(hi, x) >> 2) << 8);
     }
+    uint32_t m = 0;
+    for (int i = 0; i < v.n; ++i) m |= static_cast<uint32_t>(v.c[i] == x) << i;
+    return m;
+}
+
+int LongestPairRun(const View& v, int x, int y) {
+    const uint32_t mx = PositionsOf(v, static_cast<uint8_t>(x));
+    const uint32_t my = PositionsOf(v, static_cast<uint8_t>(y));
     uint32_t pair = mx | my;
     int best = 0;
     while (pair) {
@@ -136,19 +154,21 @@ bool SmallCodes(const View& v, int counts[4]) {
     return true;
 }
 
+int DispersionOfCounts(const int counts[4]) {
+    int best = 0;
+    for (int a = 0; a < 4; ++a) {
+        if (!counts[a]) continue;
+        int nearest = counts[a] > 1 ? 0 : INT32_MAX;
+        for (int b = 0; b < 4; ++b)
+            if (b != a && counts[b]) nearest = std::min(nearest, std::abs(a - b));
+        if (nearest != INT32_MAX) best = std::max(best, nearest);
+    }
+    return best;
+}
+
 int Dispersion(const View& v) {
     int counts[4];
-    if (SmallCodes(v, counts)) {
-        int best = 0;
-        for (int a = 0; a < 4; ++a) {
-            if (!counts[a]) continue;
-            int nearest = counts[a] > 1 ? 0 : INT32_MAX;
-            for (int b = 0; b < 4; ++b)
-                if (b != a && counts[b]) nearest = std::min(nearest, std::abs(a - b));
-            if (nearest != INT32_MAX) best = std::max(best, nearest);
-        }
-        return best;
-    }
+    if (SmallCodes(v, counts)) return DispersionOfCounts(counts);
     int best = 0;
     for (int i = 0; i < v.n; ++i) {
         int nearest = INT32_MAX;
@@ -370,6 +390,18 @@ int32_t TLotFunc::Indicator(int32_t id, const TBinChipD& codes) { return ValueOf
 int32_t TLotFunc::IndicatorMasked(int32_t id, const TBinChipD& codes, const TSelection& selection) {
     switch (id) {
         case 47: case 48: case 49: case 61: case 63: return 0;
+        case 62: {
+            // only which codes occur, and how often, matters
+            int counts[4] = {0, 0, 0, 0};
+            bool small = true;
+            for (int i = 0; i < kMatches; ++i) {
+                if (!selection[i]) continue;
+                small = small && codes[i] <= 3;
+                if (codes[i] <= 3) ++counts[codes[i]];
+            }
+            if (small) return DispersionOfCounts(counts);
+            [[fallthrough]];
+        }
         default: {
             MaskedStorage store;
             return ValueOf(id, MaskedView(codes, selection, store));

@@ -216,3 +216,36 @@ TEST(AutoInterval, KeepsTheShare) {
 
 }  // namespace
 }  // namespace velquor
+
+namespace velquor {
+namespace {
+
+// Longest run of x/y codes holding both, by a plain scan.
+int PlainPairRun(const std::string& bet, char x, char y) {
+    int best = 0;
+    for (size_t i = 0; i < bet.size(); ++i) {
+        size_t j = i;
+        bool sx = false, sy = false;
+        while (j < bet.size() && (bet[j] == x || bet[j] == y)) {
+            sx = sx || bet[j] == x;
+            sy = sy || bet[j] == y;
+            ++j;
+            if (sx && sy) best = std::max(best, static_cast<int>(j - i));
+        }
+    }
+    return best;
+}
+
+TEST(Indicators, TwoCodeRunsMatchAPlainScan) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string bet = IndexText(std::uniform_int_distribution<int32_t>(0, kMaxIndex)(rng));
+        const TBinChipD codes = BinToCodes(TAChipFunc::TextToBin(bet));
+        ASSERT_EQ(TLotFunc::Indicator(47, codes), PlainPairRun(bet, '3', '1')) << bet;
+        ASSERT_EQ(TLotFunc::Indicator(48, codes), PlainPairRun(bet, '3', '0')) << bet;
+        ASSERT_EQ(TLotFunc::Indicator(49, codes), PlainPairRun(bet, '1', '0')) << bet;
+    }
+}
+
+}  // namespace
+}  // namespace velquor
