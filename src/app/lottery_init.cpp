@@ -18,6 +18,7 @@ bool TLotteryInit::Run(TWorkbench& workbench, const std::optional<std::string>& 
     n.FltCheck = f.ProgramPath("~FltCheck.htm");
     n.MediaTemplate = f.ProgramPath("data\\ZCMTSet.mtm");
     n.CompTemplate = f.ProgramPath("data\\ZCCompSet.mtm");
+    workbench.CreateStores();
     return true;
 }
 

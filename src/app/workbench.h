@@ -3,9 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/program_folder.h"
+#include "bets/chip_stream.h"
+#include "bets/un_do_list.h"
 
 namespace velquor {
 
@@ -29,6 +32,18 @@ public:
     std::string CurrentIssue;
     // The bet editor's content in bracket form.
     std::string CurrentCompound;
+
+    // The current result and the bets the last filter run removed. Their
+    // content is replaced, never the objects: the undo history holds on to them.
+    std::unique_ptr<TChipStream> CurrentStore;
+    std::unique_ptr<TChipStream> FilterStore;
+    std::unique_ptr<TUnDoList> UndoList;
+
+    // Both stores empty and a fresh undo history in the program folder.
+    void CreateStores();
+    // A store on a result file; the working names of the two stores give a
+    // copy of that store instead of what is on disk.
+    std::unique_ptr<TChipStream> CreateStore(const std::filesystem::path& name) const;
 };
 
 }  // namespace velquor

@@ -73,3 +73,30 @@ TEST(ProgramFolder, FirstStartCreatesTheFolder) {
 
 }  // namespace
 }  // namespace velquor
+
+namespace velquor {
+namespace {
+
+TEST(Workbench, StoresOnTheWorkingNamesAreCopies) {
+    testing::TTempDir dir;
+    TWorkbench wb;
+    std::string error;
+    ASSERT_TRUE(TLotteryInit::Run(wb, dir.Path().string(), error));
+    ASSERT_TRUE(wb.CurrentStore && wb.FilterStore && wb.UndoList);
+    wb.CurrentStore->AddText("31031031031031");
+    wb.FilterStore->AddText("(01)3333333333333");
+    // a stale file on disk under the working name is not what the copy holds
+    TChipStream stale;
+    stale.AddText("00000000000000");
+    ASSERT_TRUE(stale.SaveToResultFile(wb.Names.CurResult));
+    const auto copy = wb.CreateStore(wb.Names.CurResult);
+    EXPECT_EQ(copy->Block(), wb.CurrentStore->Block());
+    EXPECT_EQ(wb.CreateStore(wb.Names.FltResult)->Block(), wb.FilterStore->Block());
+    EXPECT_EQ(wb.CreateStore(wb.Names.TempResult)->RecordCount(), 0);
+    ASSERT_TRUE(stale.SaveToResultFile(wb.Names.TempResult));
+    EXPECT_EQ(wb.CreateStore(wb.Names.TempResult)->RecordCount(), 1);
+    EXPECT_EQ(wb.UndoList->Files().front(), dir.Path() / "~undo1.tmp");
+}
+
+}  // namespace
+}  // namespace velquor

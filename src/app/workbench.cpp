@@ -1,0 +1,17 @@
+#include "app/workbench.h"
+
+namespace velquor {
+
+void TWorkbench::CreateStores() {
+    CurrentStore = std::make_unique<TChipStream>();
+    FilterStore = std::make_unique<TChipStream>();
+    UndoList = std::make_unique<TUnDoList>(Folder.Root(), *CurrentStore);
+}
+
+std::unique_ptr<TChipStream> TWorkbench::CreateStore(const std::filesystem::path& name) const {
+    if (CurrentStore && !name.empty() && name == Names.CurResult) return std::make_unique<TChipStream>(*CurrentStore);
+    if (FilterStore && !name.empty() && name == Names.FltResult) return std::make_unique<TChipStream>(*FilterStore);
+    return std::make_unique<TChipStream>(name);
+}
+
+}  // namespace velquor
