@@ -43,4 +43,4 @@ void BM_ExpandTextWholeSpace(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpandTextWholeSpace)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -49,8 +49,8 @@ void BM_MergeWholeSpaceToOneRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeWholeSpaceToOneRecord)->Unit(benchmark::kMillisecond);
 
-const int kIds[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 21, 25, 26, 27, 41, 42, 44, 45, 47, 48, 49,
-                    51, 53, 54, 61, 62, 63, 81, 82, 84};
+const int kIds[] = {1,  2,  4,  5,  6,  7,  8,  9,  10, 21, 25, 26, 27, 41, 42,
+                    44, 45, 47, 48, 49, 51, 53, 54, 61, 62, 63, 81, 82, 84};
 
 const std::vector<TBinChipD>& AllCodes() {
     static const std::vector<TBinChipD> codes = [] {
@@ -104,4 +104,4 @@ void BM_HitsUnrolled(benchmark::State& state) {
 }
 BENCHMARK(BM_HitsUnrolled)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

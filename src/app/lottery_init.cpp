@@ -22,4 +22,4 @@ bool TLotteryInit::Run(TWorkbench& workbench, const std::optional<std::string>& 
     return true;
 }
 
-}  // namespace velquor
+} // namespace velquor

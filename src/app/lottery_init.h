@@ -15,4 +15,4 @@ struct TLotteryInit {
                     std::string& error);
 };
 
-}  // namespace velquor
+} // namespace velquor

@@ -15,7 +15,7 @@ std::optional<std::string> Env(const char* name) {
     if (!v || !*v) return std::nullopt;
     return std::string(v);
 }
-}  // namespace
+} // namespace
 
 fs::path TProgramFolder::Locate(const std::optional<std::string>& homeOption) {
     if (homeOption && !homeOption->empty()) return fs::absolute(*homeOption).lexically_normal();
@@ -40,9 +40,11 @@ bool TProgramFolder::Prepare(std::string& error) const {
         if (ec) break;
         if (rel.filename().string().starts_with('.')) continue;
         const fs::path target = root_ / rel;
-        if (it->is_directory()) fs::create_directories(target, ec);
-        else if (!fs::exists(target)) fs::copy_file(it->path(), target, ec);
-        ec.clear();  // a file that cannot be copied is not fatal
+        if (it->is_directory())
+            fs::create_directories(target, ec);
+        else if (!fs::exists(target))
+            fs::copy_file(it->path(), target, ec);
+        ec.clear(); // a file that cannot be copied is not fatal
     }
     return true;
 }
@@ -68,4 +70,4 @@ fs::path InstalledShareFolder() {
     return {};
 }
 
-}  // namespace velquor
+} // namespace velquor

@@ -35,4 +35,4 @@ private:
 // templates, pictures); empty when there is no such folder.
 std::filesystem::path InstalledShareFolder();
 
-}  // namespace velquor
+} // namespace velquor

@@ -9,9 +9,11 @@ void TWorkbench::CreateStores() {
 }
 
 std::unique_ptr<TChipStream> TWorkbench::CreateStore(const std::filesystem::path& name) const {
-    if (CurrentStore && !name.empty() && name == Names.CurResult) return std::make_unique<TChipStream>(*CurrentStore);
-    if (FilterStore && !name.empty() && name == Names.FltResult) return std::make_unique<TChipStream>(*FilterStore);
+    if (CurrentStore && !name.empty() && name == Names.CurResult)
+        return std::make_unique<TChipStream>(*CurrentStore);
+    if (FilterStore && !name.empty() && name == Names.FltResult)
+        return std::make_unique<TChipStream>(*FilterStore);
     return std::make_unique<TChipStream>(name);
 }
 
-}  // namespace velquor
+} // namespace velquor

@@ -46,4 +46,4 @@ public:
     std::unique_ptr<TChipStream> CreateStore(const std::filesystem::path& name) const;
 };
 
-}  // namespace velquor
+} // namespace velquor

@@ -36,7 +36,8 @@ void PutInt(std::vector<uint8_t>& block, size_t offset, int32_t v) {
 
 int32_t GetInt(std::string_view bytes, size_t offset) {
     uint32_t u = 0;
-    for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + k])) << (8 * k);
+    for (int k = 0; k < 4; ++k)
+        u |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + k])) << (8 * k);
     return static_cast<int32_t>(u);
 }
 
@@ -85,8 +86,8 @@ void ReportLineEntries(std::string_view line, std::vector<std::string>& entries)
     size_t colon = line.find(':');
     while (colon != std::string_view::npos) {
         const size_t next = line.find(':', colon + 1);
-        std::string_view rest = line.substr(colon + 1, next == std::string_view::npos ? std::string_view::npos
-                                                                                        : next - colon - 1);
+        std::string_view rest = line.substr(
+            colon + 1, next == std::string_view::npos ? std::string_view::npos : next - colon - 1);
         while (!rest.empty()) {
             rest = TrimView(rest);
             size_t cut = rest.find("  ");
@@ -135,9 +136,11 @@ TBinChipF UnpackKey(uint64_t key) {
     return r;
 }
 
-}  // namespace
+} // namespace
 
-TChipStream::TChipStream() { InitHeader(); }
+TChipStream::TChipStream() {
+    InitHeader();
+}
 
 TChipStream::TChipStream(fs::path fileName) : fileName_(std::move(fileName)) {
     InitHeader();
@@ -173,7 +176,9 @@ void TChipStream::ClearAll() {
     WriteHeader();
 }
 
-int32_t TChipStream::PageCount() const { return (recordCount_ + kPageSize - 1) / kPageSize; }
+int32_t TChipStream::PageCount() const {
+    return (recordCount_ + kPageSize - 1) / kPageSize;
+}
 
 bool TChipStream::HasBets(TPrompt* warn) const {
     if (totalBets_ > 0) return true;
@@ -184,7 +189,8 @@ bool TChipStream::HasBets(TPrompt* warn) const {
 TBinChipF TChipStream::Record(int32_t index) const {
     if (index < 0 || index >= recordCount_) throw TRangeError();
     TBinChipF r;
-    std::memcpy(r.data(), block_.data() + kHeaderSize + static_cast<size_t>(index) * kRecordSize, kRecordSize);
+    std::memcpy(r.data(), block_.data() + kHeaderSize + static_cast<size_t>(index) * kRecordSize,
+                kRecordSize);
     return r;
 }
 
@@ -212,11 +218,13 @@ int32_t TChipStream::DeleteRange(int32_t first, int32_t last) {
     return Saturate(removed);
 }
 
-int64_t TChipStream::AddText(std::string_view text) { return AddBin(TAChipFunc::TextToBin(text)); }
+int64_t TChipStream::AddText(std::string_view text) {
+    return AddBin(TAChipFunc::TextToBin(text));
+}
 
 int64_t TChipStream::AddBin(const TBinChipF& record) {
     TBinChipF r = record;
-    for (auto& b : r) b &= 15;  // a position holds codes 0..3 only
+    for (auto& b : r) b &= 15; // a position holds codes 0..3 only
     block_.insert(block_.end(), r.begin(), r.end());
     const int64_t n = TAChipFunc::BinCount(r);
     totalBets_ = Saturate(totalBets_ + n);
@@ -279,16 +287,18 @@ int32_t TChipStream::SetFromText(std::string_view text, int32_t total, std::stri
 TArrBinChipF TChipStream::GetAll() const {
     TArrBinChipF records(recordCount_);
     if (recordCount_ > 0)
-        std::memcpy(records.data(), block_.data() + kHeaderSize, static_cast<size_t>(recordCount_) * kRecordSize);
+        std::memcpy(records.data(), block_.data() + kHeaderSize,
+                    static_cast<size_t>(recordCount_) * kRecordSize);
     return records;
 }
 
 void TChipStream::SetRecords(const TArrBinChipF& records) {
     block_.resize(kHeaderSize + records.size() * kRecordSize);
-    if (!records.empty()) std::memcpy(block_.data() + kHeaderSize, records.data(), records.size() * kRecordSize);
+    if (!records.empty())
+        std::memcpy(block_.data() + kHeaderSize, records.data(), records.size() * kRecordSize);
     uint8_t* at = block_.data() + kHeaderSize;
     uint8_t* const end = block_.data() + block_.size();
-    for (; at != end; ++at) *at &= 15;  // a position holds codes 0..3 only
+    for (; at != end; ++at) *at &= 15; // a position holds codes 0..3 only
     Recount();
     position_ = 0;
 }
@@ -327,7 +337,8 @@ void TChipStream::GetPage(std::vector<std::string>& list, int32_t page) const {
     const int64_t first = static_cast<int64_t>(page - 1) * kPageSize;
     const int64_t end = std::min<int64_t>(first + kPageSize, recordCount_);
     for (int64_t i = first; i < end; ++i)
-        list.push_back(" " + std::to_string(i + 1) + "=" + TAChipFunc::BinToGroupText(Record(static_cast<int32_t>(i))));
+        list.push_back(" " + std::to_string(i + 1) + "=" +
+                       TAChipFunc::BinToGroupText(Record(static_cast<int32_t>(i))));
     while (!list.empty() && list.back().size() <= 3) list.pop_back();
 }
 
@@ -337,7 +348,8 @@ void TChipStream::ExpandBin(const TBinChipF& record, int depth) {
     const size_t at = kHeaderSize + static_cast<size_t>(position_) * kRecordSize;
     const size_t need = at + singles.size() * kRecordSize;
     if (block_.size() < need) block_.resize(need);
-    if (!singles.empty()) std::memcpy(block_.data() + at, singles.data(), singles.size() * kRecordSize);
+    if (!singles.empty())
+        std::memcpy(block_.data() + at, singles.data(), singles.size() * kRecordSize);
     Recount();
     position_ += static_cast<int32_t>(singles.size());
 }
@@ -347,9 +359,10 @@ bool TChipStream::SaveToResultFile(const fs::path& file) {
     if (LowerExtension(file) == ".txt") {
         std::vector<std::string> lines;
         GetTextList(lines, false);
-        return SaveFileAtomic(file, JoinLinesCrLf(lines));  // bet texts are ASCII, so already GBK
+        return SaveFileAtomic(file, JoinLinesCrLf(lines)); // bet texts are ASCII, so already GBK
     }
-    return SaveFileAtomic(file, std::string_view(reinterpret_cast<const char*>(block_.data()), block_.size()));
+    return SaveFileAtomic(
+        file, std::string_view(reinterpret_cast<const char*>(block_.data()), block_.size()));
 }
 
 bool TChipStream::LoadBinary(std::string_view bytes) {
@@ -361,7 +374,9 @@ bool TChipStream::LoadBinary(std::string_view bytes) {
     const int64_t records = static_cast<int64_t>(bytes.size() - kHeaderSize) / kRecordSize;
     const int32_t total = GetInt(bytes, 0), count = GetInt(bytes, 4), size = GetInt(bytes, 8),
                   compounds = GetInt(bytes, 12);
-    if (records > kMaxRecords || count != records || size != kRecordSize || total < 0 || compounds < 0) return false;
+    if (records > kMaxRecords || count != records || size != kRecordSize || total < 0 ||
+        compounds < 0)
+        return false;
     for (size_t i = kHeaderSize; i < bytes.size(); ++i)
         if (static_cast<uint8_t>(bytes[i]) > 15) return false;
     block_.assign(bytes.begin(), bytes.end());
@@ -373,7 +388,8 @@ bool TChipStream::LoadBinary(std::string_view bytes) {
     return true;
 }
 
-void TChipStream::StoreSinglesThenCompounds(const TArrBinChipF& singles, const TArrBinChipF& compounds) {
+void TChipStream::StoreSinglesThenCompounds(const TArrBinChipF& singles,
+                                            const TArrBinChipF& compounds) {
     TArrBinChipF all = singles;
     all.insert(all.end(), compounds.begin(), compounds.end());
     int64_t total = static_cast<int64_t>(singles.size());
@@ -397,9 +413,12 @@ bool TChipStream::LoadText(const fs::path& file, int64_t& bets) {
         for (const auto& raw : lines) {
             const std::string_view line = TrimView(raw);
             if (line.empty()) continue;
-            if (line.size() > kMatches) compounds.push_back(TAChipFunc::BracketToBin(line));
-            else if (line.size() >= 13) singles.push_back(SingleLineToBin(line));
-            else break;
+            if (line.size() > kMatches)
+                compounds.push_back(TAChipFunc::BracketToBin(line));
+            else if (line.size() >= 13)
+                singles.push_back(SingleLineToBin(line));
+            else
+                break;
         }
     }
     if (static_cast<int64_t>(singles.size() + compounds.size()) > kMaxRecords) return false;
@@ -439,11 +458,13 @@ int64_t TChipStream::LoadFromResultFile(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return 0;
     const std::string ext = LowerExtension(file);
-    TChipStream scratch;  // the store changes only when the whole file is good
+    TChipStream scratch; // the store changes only when the whole file is good
     int64_t bets = 0;
     bool ok;
-    if (ext == ".txt" || ext == ".zc") ok = scratch.LoadText(file, bets);
-    else if (ext == ".zsm") ok = scratch.LoadMediaFile(file, bets);
+    if (ext == ".txt" || ext == ".zc")
+        ok = scratch.LoadText(file, bets);
+    else if (ext == ".zsm")
+        ok = scratch.LoadMediaFile(file, bets);
     else {
         const auto bytes = ReadFileBytes(file);
         ok = bytes && scratch.LoadBinary(*bytes);
@@ -488,7 +509,8 @@ bool TChipStream::SaveReport(const fs::path& file, const TReportOptions& o) {
     SplitLists(singles, compounds, kMatches);
     const int64_t before = TAChipFunc::TextCount(o.Compound);
     char ratio[64];
-    std::snprintf(ratio, sizeof ratio, "%2.2f%%", before > 0 ? totalBets_ * 100.0 / static_cast<double>(before) : 0.0);
+    std::snprintf(ratio, sizeof ratio, "%2.2f%%",
+                  before > 0 ? totalBets_ * 100.0 / static_cast<double>(before) : 0.0);
 
     std::vector<std::string> out{
         "足彩Velquor",
@@ -526,7 +548,8 @@ bool TChipStream::SaveReport(const fs::path& file, const TReportOptions& o) {
             } else {
                 const bool runsOut = at + perLine > entries.size();
                 line = PadLeft(std::to_string(first), w) + "-" +
-                       (runsOut ? std::to_string(lastNumber) : PadLeft(std::to_string(last), w)) + ": ";
+                       (runsOut ? std::to_string(lastNumber) : PadLeft(std::to_string(last), w)) +
+                       ": ";
             }
             for (size_t k = at; k < entries.size() && k < at + perLine; ++k) line += entries[k];
             out.push_back(line);
@@ -575,7 +598,9 @@ bool TChipStream::MergeToCompounds(TProgress* progress) {
         const int shift = 8 + 4 * (kMatches - 1 - p);
         const uint64_t field = uint64_t{15} << shift;
         // 1. save the byte at p, set the position to every code
-        for (auto& k : keys) k = (k & ~field & ~uint64_t{0xFF}) | (uint64_t{kBitAll} << shift) | ((k & field) >> shift);
+        for (auto& k : keys)
+            k = (k & ~field & ~uint64_t{0xFF}) | (uint64_t{kBitAll} << shift) |
+                ((k & field) >> shift);
         // 2. sort by record order
         std::sort(keys.begin(), keys.end());
         // 3. fold equal records into the first of them, filling the gap from the end
@@ -671,4 +696,4 @@ void TChipStream::Shuffle(uint32_t seed) {
     SetAll(records, totalBets_);
 }
 
-}  // namespace velquor
+} // namespace velquor

@@ -32,17 +32,17 @@ public:
 
 // What a result report carries besides the records.
 struct TReportOptions {
-    int SinglesPerLine = 1;     // 1..9
-    int CompoundsPerLine = 1;   // 1..9
-    std::string Info;           // the information block, as given
-    std::string Separator;      // at most one character
+    int SinglesPerLine = 1;   // 1..9
+    int CompoundsPerLine = 1; // 1..9
+    std::string Info;         // the information block, as given
+    std::string Separator;    // at most one character
     int GroupLength = 4;
-    int BlankEvery = 0;         // an empty line after every n-th line; 0: none
+    int BlankEvery = 0; // an empty line after every n-th line; 0: none
     std::string Issue;
-    std::string Compound;       // the bet editor's compound text
-    std::string ContactLine1;   // maker's telephone and fax
-    std::string ContactLine2;   // maker's web and e-mail address
-    std::string DateTime;       // "yyyy-mm-dd hh:nn:ss"; empty: now
+    std::string Compound;     // the bet editor's compound text
+    std::string ContactLine1; // maker's telephone and fax
+    std::string ContactLine2; // maker's web and e-mail address
+    std::string DateTime;     // "yyyy-mm-dd hh:nn:ss"; empty: now
 };
 
 class TChipStream {
@@ -71,7 +71,9 @@ public:
 
     int32_t DeleteRange(int32_t first, int32_t last);
     int64_t AddText(std::string_view text);
-    int64_t AddTextFrom(std::string_view /*ignored*/, std::string_view text) { return AddText(text); }
+    int64_t AddTextFrom(std::string_view /*ignored*/, std::string_view text) {
+        return AddText(text);
+    }
     int64_t AddBin(const TBinChipF& record);
     int32_t GetTextList(std::vector<std::string>& list, bool numbered) const;
     void SplitLists(std::vector<std::string>& singles, std::vector<std::string>& compounds,
@@ -104,7 +106,8 @@ public:
     void Shuffle(uint32_t seed = 0);
 
     // Format R read into two lists; -1 when the file is refused.
-    static int32_t ReadReport(const std::filesystem::path& file, std::vector<std::string>& compounds,
+    static int32_t ReadReport(const std::filesystem::path& file,
+                              std::vector<std::string>& compounds,
                               std::vector<std::string>& singles, std::string* error = nullptr);
 
 private:
@@ -125,4 +128,4 @@ private:
     std::string lastError_;
 };
 
-}  // namespace velquor
+} // namespace velquor

@@ -18,7 +18,8 @@ void TUnDoList::SetCapacity(int n) {
     capacity_ = n;
     current_ = top_ = 0;
     files_.clear();
-    for (int slot = 1; slot <= n; ++slot) files_.push_back(folder_ / ("~undo" + std::to_string(slot) + ".tmp"));
+    for (int slot = 1; slot <= n; ++slot)
+        files_.push_back(folder_ / ("~undo" + std::to_string(slot) + ".tmp"));
 }
 
 bool TUnDoList::SaveSnapshot(TProgress* progress) {
@@ -36,7 +37,8 @@ bool TUnDoList::SaveSnapshot(TProgress* progress) {
 bool TUnDoList::LoadState(int state) {
     std::error_code ec;
     const auto& file = SlotFile(state);
-    if (!std::filesystem::is_regular_file(file, ec) || current_store_.LoadFromResultFile(file) < 0) {
+    if (!std::filesystem::is_regular_file(file, ec) ||
+        current_store_.LoadFromResultFile(file) < 0) {
         lastError_ = kMsgUndoLoadFailed;
         return false;
     }
@@ -68,4 +70,4 @@ bool TUnDoList::Redo() {
     return CanRedo();
 }
 
-}  // namespace velquor
+} // namespace velquor

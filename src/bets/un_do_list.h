@@ -11,7 +11,8 @@ namespace velquor {
 class TChipStream;
 class TProgress;
 
-inline constexpr std::string_view kMsgUndoLoadFailed = "打开文件失败！\r\n文件格式错误或文件已损坏！";
+inline constexpr std::string_view kMsgUndoLoadFailed =
+    "打开文件失败！\r\n文件格式错误或文件已损坏！";
 
 class TUnDoList {
 public:
@@ -53,4 +54,4 @@ private:
     std::string lastError_;
 };
 
-}  // namespace velquor
+} // namespace velquor

@@ -10,4 +10,4 @@ namespace velquor {
 // Exit status: 0 success, 1 refused or failed, 2 usage error.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-}  // namespace velquor
+} // namespace velquor

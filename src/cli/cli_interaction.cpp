@@ -32,7 +32,9 @@ void TCliProgress::SetInfo(std::string_view text) {
     Draw();
 }
 
-bool TCliProgress::Cancelled() const { return CancelFlag().load(std::memory_order_relaxed); }
+bool TCliProgress::Cancelled() const {
+    return CancelFlag().load(std::memory_order_relaxed);
+}
 
 void TCliProgress::Draw() {
     if (!enabled_) return;
@@ -43,9 +45,15 @@ void TCliProgress::Draw() {
     drawn_ = true;
 }
 
-void TCliPrompt::Information(std::string_view text) { err_ << text << '\n'; }
-void TCliPrompt::Warning(std::string_view text) { err_ << text << '\n'; }
-void TCliPrompt::Error(std::string_view text) { err_ << text << '\n'; }
+void TCliPrompt::Information(std::string_view text) {
+    err_ << text << '\n';
+}
+void TCliPrompt::Warning(std::string_view text) {
+    err_ << text << '\n';
+}
+void TCliPrompt::Error(std::string_view text) {
+    err_ << text << '\n';
+}
 
 bool TCliPrompt::AskYesNo(std::string_view text) {
     const bool yes = answer_ == Answer::Yes;
@@ -61,4 +69,4 @@ TPromptAnswer TCliPrompt::AskYesNoCancel(std::string_view text) {
     return AskYesNo(text) ? TPromptAnswer::Yes : TPromptAnswer::No;
 }
 
-}  // namespace velquor
+} // namespace velquor

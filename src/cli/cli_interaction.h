@@ -46,4 +46,4 @@ private:
     Answer answer_;
 };
 
-}  // namespace velquor
+} // namespace velquor

@@ -18,7 +18,9 @@ int64_t SaturatingMul(int64_t a, int64_t b) {
     return a * b;
 }
 
-uint8_t SymbolBit(char c) { return static_cast<uint8_t>(1u << (c - '0')); }
+uint8_t SymbolBit(char c) {
+    return static_cast<uint8_t>(1u << (c - '0'));
+}
 
 // Malformed texts (nested or unbalanced brackets) are expanded by literal
 // substitution; beyond this length they are refused instead.
@@ -90,7 +92,7 @@ bool ParseWellFormed(std::string_view text, std::string& skeleton, std::vector<B
     return !open;
 }
 
-}  // namespace
+} // namespace
 
 std::array<uint8_t, 15> TAChipFunc::IntToBits(uint32_t value) {
     std::array<uint8_t, 15> bytes{};
@@ -131,12 +133,17 @@ void TAChipFunc::BracketToBin(std::string_view text, TBinChipF& target) {
             inGroup = false;
             continue;
         }
-        if (c == '#') value = 0;
-        else if (c == '*') value = kBitAll;
-        else if (c >= '0' && c <= '3') value = SymbolBit(c);
+        if (c == '#')
+            value = 0;
+        else if (c == '*')
+            value = kBitAll;
+        else if (c >= '0' && c <= '3')
+            value = SymbolBit(c);
         // any other character repeats the value of the symbol before it
-        if (inGroup) group |= value;
-        else target[stored++] = value;
+        if (inGroup)
+            group |= value;
+        else
+            target[stored++] = value;
     }
 }
 
@@ -159,9 +166,12 @@ void TAChipFunc::CommaToBin(std::string_view text, TBinChipF& target) {
     int stored = 0;
     uint8_t set = 0;
     for (char c : text) {
-        if (c == '#') set = 0;
-        else if (c == '*') set = kBitAll;
-        else if (c >= '0' && c <= '3') set |= SymbolBit(c);
+        if (c == '#')
+            set = 0;
+        else if (c == '*')
+            set = kBitAll;
+        else if (c >= '0' && c <= '3')
+            set |= SymbolBit(c);
         else if (c == ',') {
             // items beyond the 14th are dropped
             if (stored >= kMatches) return;
@@ -201,8 +211,10 @@ std::string TAChipFunc::TextSelectInfo(std::string_view text) {
     int triples = 0, doubles = 0;
     for (const auto& item : SplitAt(BracketToComma(text), ',')) {
         const size_t len = TrimView(item).size();
-        if (len == 3) ++triples;
-        else if (len == 2) ++doubles;
+        if (len == 3)
+            ++triples;
+        else if (len == 2)
+            ++doubles;
         n = SaturatingMul(n, static_cast<int64_t>(len));
     }
     char buf[96];
@@ -261,7 +273,8 @@ std::string TAChipFunc::CheckText(std::string_view text, int expected) {
     static constexpr std::string_view kAllowed = "#()*013";
     for (size_t i = 0; i < text.size(); ++i) {
         if (kAllowed.find(text[i]) == std::string_view::npos)
-            return std::string(text) + " 包含非法字符：" + std::string(FirstUtf8Char(text.substr(i)));
+            return std::string(text) + " 包含非法字符：" +
+                   std::string(FirstUtf8Char(text.substr(i)));
     }
     const auto items = SplitAt(BracketToComma(text), ',');
     const int n = static_cast<int>(items.size());
@@ -271,7 +284,8 @@ std::string TAChipFunc::CheckText(std::string_view text, int expected) {
     for (size_t k = 0; k < items.size(); ++k) {
         const auto& item = items[k];
         if (item.empty() || item.size() > 4)
-            return std::string(text) + " 中第 " + std::to_string(k + 1) + " 场结果(" + item + ")错误！";
+            return std::string(text) + " 中第 " + std::to_string(k + 1) + " 场结果(" + item +
+                   ")错误！";
     }
     return {};
 }
@@ -300,9 +314,12 @@ std::string TAChipFunc::CommaToBracket(std::string_view text) {
     std::string out;
     for (const auto& raw : SplitAt(text, ',')) {
         const std::string_view item = TrimView(raw);
-        if (item.empty()) out += '#';
-        else if (item.size() > 1) (out += '(').append(item) += ')';
-        else out += item;
+        if (item.empty())
+            out += '#';
+        else if (item.size() > 1)
+            (out += '(').append(item) += ')';
+        else
+            out += item;
     }
     return out;
 }
@@ -387,7 +404,7 @@ void TAChipFunc::ExpandBin(const TBinChipF& record, TArrBinChipF& out) {
 void TAChipFunc::ExpandBinTo(const TBinChipF& record, TArrBinChipF& out, int depth) {
     if (depth <= 0 || depth > kMatches) depth = kMatches;
     TBinChipF head = record;
-    for (int i = depth; i < kMatches; ++i) head[i] = 0;  // leave the tail out of the expansion
+    for (int i = depth; i < kMatches; ++i) head[i] = 0; // leave the tail out of the expansion
     ExpandBin(head, [&](const TBinChipF& r) {
         TBinChipF full = r;
         for (int i = depth; i < kMatches; ++i) full[i] = record[i];
@@ -401,7 +418,8 @@ bool TAChipFunc::ExpandText(std::string_view text,
     std::vector<Bracket> brackets;
     if (ParseWellFormed(text, skeleton, brackets)) {
         int64_t count = 1;
-        for (const auto& b : brackets) count = SaturatingMul(count, static_cast<int64_t>(b.choices.size()));
+        for (const auto& b : brackets)
+            count = SaturatingMul(count, static_cast<int64_t>(b.choices.size()));
         if (count > limit) return false;
         if (count == 0) return true;
         std::vector<size_t> idx(brackets.size(), 0);
@@ -432,7 +450,8 @@ bool TAChipFunc::ExpandText(std::string_view text,
 
 bool TAChipFunc::ExpandText(std::string_view text, std::vector<std::string>& list, int64_t limit) {
     const size_t before = list.size();
-    const bool ok = ExpandText(text, [&list](std::string_view s) { list.emplace_back(s); }, limit);
+    const bool ok = ExpandText(
+        text, [&list](std::string_view s) { list.emplace_back(s); }, limit);
     if (!ok) list.resize(before);
     return ok;
 }
@@ -457,4 +476,4 @@ bool TAChipFunc::ExpandCommaText(std::string_view text, std::vector<std::string>
     return ExpandTextList(SplitLines(CommaToBracket(text)), sink, progress);
 }
 
-}  // namespace velquor
+} // namespace velquor

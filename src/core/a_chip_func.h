@@ -78,12 +78,13 @@ struct TAChipFunc {
     static std::string WinText(const TBinChipD& codes);
     static std::string NotLoseText(const TBinChipD& codes);
     static bool IsSingleText(std::string_view t) { return velquor::IsSingleText(t); }
-    static bool WildEqual(std::string_view a, std::string_view b) { return velquor::WildEqual(a, b); }
+    static bool WildEqual(std::string_view a, std::string_view b) {
+        return velquor::WildEqual(a, b);
+    }
 
     // Bit-expansion order: the first compound position varies slowest, codes
     // ascending. Calls sink(const TBinChipF&) once per single bet.
-    template <class Sink>
-    static void ExpandBin(const TBinChipF& record, Sink&& sink);
+    template <class Sink> static void ExpandBin(const TBinChipF& record, Sink&& sink);
     // Appends the single bets of record to out.
     static void ExpandBin(const TBinChipF& record, TArrBinChipF& out);
     // Expands positions 1..depth only (0 means all 14), appending to out.
@@ -92,8 +93,7 @@ struct TAChipFunc {
     // Text-expansion order: bankers first, the written order of every item kept.
     // False (and nothing more emitted) when the text would give more than
     // limit single bets or is too malformed to expand in reasonable time.
-    static bool ExpandText(std::string_view text,
-                           const std::function<void(std::string_view)>& sink,
+    static bool ExpandText(std::string_view text, const std::function<void(std::string_view)>& sink,
                            int64_t limit = kExpandLimit);
     // Appends to list; on failure the list is left as it was.
     static bool ExpandText(std::string_view text, std::vector<std::string>& list,
@@ -106,8 +106,7 @@ struct TAChipFunc {
                                 TProgress* progress);
 };
 
-template <class Sink>
-void TAChipFunc::ExpandBin(const TBinChipF& record, Sink&& sink) {
+template <class Sink> void TAChipFunc::ExpandBin(const TBinChipF& record, Sink&& sink) {
     int pos[kMatches];
     uint8_t options[kMatches][8];
     int optionCount[kMatches];
@@ -141,4 +140,4 @@ void TAChipFunc::ExpandBin(const TBinChipF& record, Sink&& sink) {
     }
 }
 
-}  // namespace velquor
+} // namespace velquor

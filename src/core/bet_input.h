@@ -21,4 +21,4 @@ TInputKeyAction ClassifyInputKey(std::string_view currentText, TInputKey key, ch
 // an empty piece becomes "#", a piece of 2 to 4 characters is bracketed.
 std::string NormalizeInputValue(std::string_view text);
 
-}  // namespace velquor
+} // namespace velquor

@@ -14,4 +14,4 @@ std::string StatusText(std::string_view text) {
     return s;
 }
 
-}  // namespace velquor
+} // namespace velquor

@@ -43,4 +43,4 @@ std::atomic<bool>& CancelFlag();
 // Status text as the progress window shows it.
 std::string StatusText(std::string_view text);
 
-}  // namespace velquor
+} // namespace velquor

@@ -23,7 +23,9 @@ void TLotChip::Exclude(int32_t index) {
     if (InRange(index) && !flags_.empty()) flags_[index] = 0;
 }
 
-void TLotChip::Clear() { std::fill(flags_.begin(), flags_.end(), 0); }
+void TLotChip::Clear() {
+    std::fill(flags_.begin(), flags_.end(), 0);
+}
 
 void TLotChip::Fill(bool value) {
     if (!value && flags_.empty()) return;
@@ -41,7 +43,9 @@ void TLotChip::IncludeText(std::string_view text) {
 TLotIntChip::TLotIntChip(int32_t size)
     : TLotChip(size), counts_(static_cast<size_t>(maxIndex_) + 1, 0) {}
 
-bool TLotIntChip::Contains(int32_t index) const { return InRange(index) && counts_[index] > 0; }
+bool TLotIntChip::Contains(int32_t index) const {
+    return InRange(index) && counts_[index] > 0;
+}
 
 void TLotIntChip::Include(int32_t index) {
     if (InRange(index)) ++counts_[index];
@@ -51,7 +55,9 @@ void TLotIntChip::Exclude(int32_t index) {
     if (InRange(index)) counts_[index] = 0;
 }
 
-void TLotIntChip::Clear() { std::fill(counts_.begin(), counts_.end(), 0); }
+void TLotIntChip::Clear() {
+    std::fill(counts_.begin(), counts_.end(), 0);
+}
 
 bool TLotIntChip::AtLeast(int32_t index, int32_t k) const {
     return InRange(index) && counts_[index] >= k;
@@ -68,4 +74,4 @@ void TLotIntChip::ToList(std::vector<std::string>& list, TIntArrayChip& counts) 
     }
 }
 
-}  // namespace velquor
+} // namespace velquor

@@ -51,4 +51,4 @@ private:
     std::vector<int32_t> counts_;
 };
 
-}  // namespace velquor
+} // namespace velquor

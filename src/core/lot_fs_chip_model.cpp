@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::string_view kCodes = "013";
 
-bool IsCode(char c) { return c == '0' || c == '1' || c == '3'; }
+bool IsCode(char c) {
+    return c == '0' || c == '1' || c == '3';
+}
 
 // The codes of an item in written order, without repeats; "*" stands for all three.
 std::string ItemCodes(std::string_view item) {
@@ -27,7 +29,7 @@ std::string ItemCodes(std::string_view item) {
     return codes;
 }
 
-}  // namespace
+} // namespace
 
 std::array<std::string, kMatches> CompoundItems(std::string_view text, int* itemCount) {
     const auto parts = SplitAt(TAChipFunc::BracketToComma(text), ',');
@@ -40,9 +42,12 @@ std::array<std::string, kMatches> CompoundItems(std::string_view text, int* item
 std::string ItemsToBracket(const std::array<std::string, kMatches>& items) {
     std::string out;
     for (const auto& item : items) {
-        if (item.empty()) out += '#';
-        else if (item.size() > 1) out += "(" + item + ")";
-        else out += item;
+        if (item.empty())
+            out += '#';
+        else if (item.size() > 1)
+            out += "(" + item + ")";
+        else
+            out += item;
     }
     return out;
 }
@@ -104,7 +109,9 @@ void TLotFsChipModel::CompleteAll() {
     for (int m = 0; m < kMatches; ++m) Complete(m);
 }
 
-void TLotFsChipModel::ClearAll() { cells_ = {}; }
+void TLotFsChipModel::ClearAll() {
+    cells_ = {};
+}
 
 void TLotFsChipModel::SelectAll() {
     for (int m = 0; m < kMatches; ++m) SetItem(m, "013");
@@ -169,7 +176,9 @@ bool TLotCodeChipModel::Selected(int match, char code) const {
     return items_[match].find(code) != std::string::npos;
 }
 
-void TLotCodeChipModel::Toggle(int match, char code) { Set(match, code, !Selected(match, code)); }
+void TLotCodeChipModel::Toggle(int match, char code) {
+    Set(match, code, !Selected(match, code));
+}
 
 void TLotCodeChipModel::Set(int match, char code, bool on) {
     if (match < 0 || match >= kMatches || !IsCode(code)) return;
@@ -189,7 +198,9 @@ void TLotCodeChipModel::InvertAll() {
         for (char c : kCodes) Toggle(m, c);
 }
 
-void TLotCodeChipModel::ClearAll() { items_ = {}; }
+void TLotCodeChipModel::ClearAll() {
+    items_ = {};
+}
 
 bool TLotCodeChipModel::SetFromText(std::string_view text) {
     int count = 0;
@@ -198,7 +209,9 @@ bool TLotCodeChipModel::SetFromText(std::string_view text) {
     return count == kMatches;
 }
 
-std::string TLotCodeChipModel::CompoundText() const { return ItemsToBracket(items_); }
+std::string TLotCodeChipModel::CompoundText() const {
+    return ItemsToBracket(items_);
+}
 
 bool TLotCodeChipModel::AnyChosen() const {
     for (const auto& item : items_)
@@ -206,4 +219,4 @@ bool TLotCodeChipModel::AnyChosen() const {
     return false;
 }
 
-}  // namespace velquor
+} // namespace velquor

@@ -17,7 +17,8 @@ public:
 
     // Cell k (0-based) of a match: '0', '1', '3' or 0 for blank.
     char Cell(int match, int cell) const {
-        return match >= 0 && match < kMatches && cell >= 0 && cell < kCells ? cells_[match][cell] : 0;
+        return match >= 0 && match < kMatches && cell >= 0 && cell < kCells ? cells_[match][cell]
+                                                                            : 0;
     }
     // The item of a match in choice order ("" when nothing is chosen).
     std::string Item(int match) const;
@@ -58,7 +59,9 @@ private:
 class TLotCodeChipModel {
 public:
     bool Selected(int match, char code) const;
-    std::string Item(int match) const { return match >= 0 && match < kMatches ? items_[match] : ""; }
+    std::string Item(int match) const {
+        return match >= 0 && match < kMatches ? items_[match] : "";
+    }
     void Toggle(int match, char code);
     void Set(int match, char code, bool on);
     // "全": switches the code on for every match, or off when the first
@@ -82,4 +85,4 @@ std::array<std::string, kMatches> CompoundItems(std::string_view text, int* item
 // A compound text from 14 items: multi-code items bracketed, empty ones "#".
 std::string ItemsToBracket(const std::array<std::string, kMatches>& items);
 
-}  // namespace velquor
+} // namespace velquor

@@ -22,26 +22,79 @@ struct NameId {
 };
 
 constexpr NameId kNames[] = {
-    {"负场数", 1},         {"平场数", 2},         {"胜场数", 4},         {"胜平场数", 5},
-    {"胜负场数", 6},       {"平负场数", 7},       {"胜平场数差", 8},     {"胜负场数差", 9},
-    {"平负场数差", 10},    {"积分和", 21},        {"邻号间距和", 25},    {"号码位积和", 26},
-    {"邻号乘积和", 27},    {"主场连负", 41},      {"主场连平", 42},      {"主场连胜", 44},
-    {"连号个数", 45},      {"胜平连号", 47},      {"胜负连号", 48},      {"平负连号", 49},
-    {"断点数", 51},        {"奇偶断点", 53},      {"大小断点", 54},      {"极号间距", 61},
-    {"号码散度", 62},      {"数字AC值", 63},      {"数字大小特征", 72},  {"数字奇偶特征", 73},
-    {"最大负间隔", 81},    {"最大平间隔", 82},    {"最大胜间隔", 84},    {"赔率和", 91},
-    {"赔率积", 92},        {"赔率均值", 93},      {"首赔均值", 94},      {"次赔均值", 95},
-    {"末赔均值", 96},      {"主赔均值", 97},      {"平赔均值", 98},      {"客赔均值", 99},
-    {"常用过滤", 501},     {"分组场次过滤", 505}, {"号码和值过滤", 506}, {"连续场次过滤", 507},
-    {"号码间隔过滤", 508}, {"胜平负场数差过滤", 509}, {"分组场次差值过滤", 510},
-    {"号码个数过滤", 601}, {"定位过滤", 602},     {"断点过滤", 603},     {"胜负赔率过滤", 604},
-    {"命中场次过滤", 605}, {"冷门过滤", 606},     {"交集滤除", 611},     {"交集保留", 612},
-    {"开奖历史过滤", 621}, {"号码遗传过滤", 622}, {"超级媒体对比过滤", 623},
-    {"历史指标排除过滤", 624}, {"媒体同对同错过滤", 625}, {"命中组合过滤", 626},
-    {"超级媒体过滤", 631}, {"平均命中过滤", 632}, {"数字特征过滤", 633}, {"特征串过滤", 634},
-    {"相同指标过滤", 636}, {"首次末选过滤", 637}, {"分组赔率过滤", 638},
-    {"媒体对比分布过滤", 801}, {"媒体命中分组分布过滤", 802}, {"历史媒体平均命中统计", 855},
-    {"概率排名区间", 901}, {"理论奖金区间", 902},
+    {"负场数", 1},
+    {"平场数", 2},
+    {"胜场数", 4},
+    {"胜平场数", 5},
+    {"胜负场数", 6},
+    {"平负场数", 7},
+    {"胜平场数差", 8},
+    {"胜负场数差", 9},
+    {"平负场数差", 10},
+    {"积分和", 21},
+    {"邻号间距和", 25},
+    {"号码位积和", 26},
+    {"邻号乘积和", 27},
+    {"主场连负", 41},
+    {"主场连平", 42},
+    {"主场连胜", 44},
+    {"连号个数", 45},
+    {"胜平连号", 47},
+    {"胜负连号", 48},
+    {"平负连号", 49},
+    {"断点数", 51},
+    {"奇偶断点", 53},
+    {"大小断点", 54},
+    {"极号间距", 61},
+    {"号码散度", 62},
+    {"数字AC值", 63},
+    {"数字大小特征", 72},
+    {"数字奇偶特征", 73},
+    {"最大负间隔", 81},
+    {"最大平间隔", 82},
+    {"最大胜间隔", 84},
+    {"赔率和", 91},
+    {"赔率积", 92},
+    {"赔率均值", 93},
+    {"首赔均值", 94},
+    {"次赔均值", 95},
+    {"末赔均值", 96},
+    {"主赔均值", 97},
+    {"平赔均值", 98},
+    {"客赔均值", 99},
+    {"常用过滤", 501},
+    {"分组场次过滤", 505},
+    {"号码和值过滤", 506},
+    {"连续场次过滤", 507},
+    {"号码间隔过滤", 508},
+    {"胜平负场数差过滤", 509},
+    {"分组场次差值过滤", 510},
+    {"号码个数过滤", 601},
+    {"定位过滤", 602},
+    {"断点过滤", 603},
+    {"胜负赔率过滤", 604},
+    {"命中场次过滤", 605},
+    {"冷门过滤", 606},
+    {"交集滤除", 611},
+    {"交集保留", 612},
+    {"开奖历史过滤", 621},
+    {"号码遗传过滤", 622},
+    {"超级媒体对比过滤", 623},
+    {"历史指标排除过滤", 624},
+    {"媒体同对同错过滤", 625},
+    {"命中组合过滤", 626},
+    {"超级媒体过滤", 631},
+    {"平均命中过滤", 632},
+    {"数字特征过滤", 633},
+    {"特征串过滤", 634},
+    {"相同指标过滤", 636},
+    {"首次末选过滤", 637},
+    {"分组赔率过滤", 638},
+    {"媒体对比分布过滤", 801},
+    {"媒体命中分组分布过滤", 802},
+    {"历史媒体平均命中统计", 855},
+    {"概率排名区间", 901},
+    {"理论奖金区间", 902},
 };
 
 // Codes of the positions taking part, in order, and their 1-based position
@@ -54,7 +107,9 @@ struct View {
 
 constexpr uint8_t kPositions[kMatches] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
-View WholeView(const TBinChipD& codes) { return {codes.data(), kPositions, kMatches}; }
+View WholeView(const TBinChipD& codes) {
+    return {codes.data(), kPositions, kMatches};
+}
 
 struct MaskedStorage {
     uint8_t c[kMatches];
@@ -73,7 +128,7 @@ View MaskedView(const TBinChipD& codes, const TSelection& selection, MaskedStora
 
 int CountWhere(const View& v, uint32_t set) {
     int n = 0;
-    for (int i = 0; i < v.n; ++i) n += v.c[i] < 32 && ((set >> v.c[i]) & 1u);  // NOLINT
+    for (int i = 0; i < v.n; ++i) n += v.c[i] < 32 && ((set >> v.c[i]) & 1u); // NOLINT
     return n;
 }
 
@@ -97,7 +152,7 @@ int LongestRun(const View& v, int code) {
 uint32_t EqualBytes8(uint64_t word, uint8_t x) {
     constexpr uint64_t k7f = 0x7F7F7F7F7F7F7F7Full;
     const uint64_t t = word ^ (0x0101010101010101ull * x);
-    const uint64_t zero = ~(((t & k7f) + k7f) | t | k7f);  // high bit of every zero byte
+    const uint64_t zero = ~(((t & k7f) + k7f) | t | k7f); // high bit of every zero byte
     return static_cast<uint32_t>(((zero >> 7) * 0x0102040810204080ull) >> 56);
 }
 
@@ -121,7 +176,7 @@ int LongestPairRun(const View& v, int x, int y) {
     int best = 0;
     while (pair) {
         const uint32_t low = pair & (~pair + 1);
-        const uint32_t run = pair & ~(pair + low);  // the lowest run of set bits
+        const uint32_t run = pair & ~(pair + low); // the lowest run of set bits
         pair &= ~run;
         if ((run & mx) && (run & my)) best = std::max(best, std::popcount(run));
     }
@@ -191,84 +246,106 @@ int AcValue(const View& v) {
         }
         return std::popcount(seen);
     }
-    uint64_t seen[4] = {0, 0, 0, 0};  // differences 0..255
+    uint64_t seen[4] = {0, 0, 0, 0}; // differences 0..255
     for (int i = 0; i < v.n; ++i)
         for (int j = i + 1; j < v.n; ++j) {
             const int d = std::abs(v.c[i] - v.c[j]);
             seen[d >> 6] |= uint64_t{1} << (d & 63);
         }
-    return std::popcount(seen[0]) + std::popcount(seen[1]) + std::popcount(seen[2]) + std::popcount(seen[3]);
+    return std::popcount(seen[0]) + std::popcount(seen[1]) + std::popcount(seen[2]) +
+           std::popcount(seen[3]);
 }
 
 int32_t ValueOf(int32_t id, const View& v) {
     constexpr uint32_t k0 = 1u << 0, k1 = 1u << 1, k3 = 1u << 3;
     switch (id) {
-        case 1: return CountWhere(v, k0);
-        case 2: return CountWhere(v, k1);
-        case 4: return CountWhere(v, k3);
-        case 5: return CountWhere(v, k3 | k1);
-        case 6: return CountWhere(v, k3 | k0);
-        case 7: return CountWhere(v, k1 | k0);
-        case 8: return CountDifference(v, 3, 1);
-        case 9: return CountDifference(v, 3, 0);
-        case 10: return CountDifference(v, 1, 0);
-        case 21: {
-            int s = 0;
-            for (int i = 0; i < v.n; ++i) s += v.c[i];
-            return s;
-        }
-        case 25: {
-            int s = 0;
-            for (int i = 1; i < v.n; ++i) s += std::abs(v.c[i] - v.c[i - 1]);
-            return s;
-        }
-        case 26: {
-            int s = 0;
-            for (int i = 0; i < v.n; ++i) s += v.pos[i] * v.c[i];
-            return s;
-        }
-        case 27: {
-            int s = 0;
-            for (int i = 1; i < v.n; ++i) s += v.c[i] * v.c[i - 1];
-            return s;
-        }
-        case 41: return LongestRun(v, 0);
-        case 42: return LongestRun(v, 1);
-        case 44: return LongestRun(v, 3);
-        case 45:
-        case 51: {
-            int same = 0;
-            for (int i = 1; i < v.n; ++i) same += v.c[i] == v.c[i - 1];
-            return id == 45 ? same : std::max(v.n - 1, 0) - same;
-        }
-        case 47: return LongestPairRun(v, 3, 1);
-        case 48: return LongestPairRun(v, 3, 0);
-        case 49: return LongestPairRun(v, 1, 0);
-        case 53: {
-            int s = 0;
-            for (int i = 1; i < v.n; ++i) s += (v.c[i] & 1) != (v.c[i - 1] & 1);
-            return s;
-        }
-        case 54: {
-            int s = 0;
-            for (int i = 1; i < v.n; ++i) s += (v.c[i] > 1) != (v.c[i - 1] > 1);
-            return s;
-        }
-        case 61: {
-            if (v.n == 0) return 0;
-            const auto [lo, hi] = std::minmax_element(v.c, v.c + v.n);
-            return *hi - *lo;
-        }
-        case 62: return Dispersion(v);
-        case 63: return AcValue(v);
-        case 81: return LargestGap(v, 0);
-        case 82: return LargestGap(v, 1);
-        case 84: return LargestGap(v, 3);
-        default: return 0;
+    case 1:
+        return CountWhere(v, k0);
+    case 2:
+        return CountWhere(v, k1);
+    case 4:
+        return CountWhere(v, k3);
+    case 5:
+        return CountWhere(v, k3 | k1);
+    case 6:
+        return CountWhere(v, k3 | k0);
+    case 7:
+        return CountWhere(v, k1 | k0);
+    case 8:
+        return CountDifference(v, 3, 1);
+    case 9:
+        return CountDifference(v, 3, 0);
+    case 10:
+        return CountDifference(v, 1, 0);
+    case 21: {
+        int s = 0;
+        for (int i = 0; i < v.n; ++i) s += v.c[i];
+        return s;
+    }
+    case 25: {
+        int s = 0;
+        for (int i = 1; i < v.n; ++i) s += std::abs(v.c[i] - v.c[i - 1]);
+        return s;
+    }
+    case 26: {
+        int s = 0;
+        for (int i = 0; i < v.n; ++i) s += v.pos[i] * v.c[i];
+        return s;
+    }
+    case 27: {
+        int s = 0;
+        for (int i = 1; i < v.n; ++i) s += v.c[i] * v.c[i - 1];
+        return s;
+    }
+    case 41:
+        return LongestRun(v, 0);
+    case 42:
+        return LongestRun(v, 1);
+    case 44:
+        return LongestRun(v, 3);
+    case 45:
+    case 51: {
+        int same = 0;
+        for (int i = 1; i < v.n; ++i) same += v.c[i] == v.c[i - 1];
+        return id == 45 ? same : std::max(v.n - 1, 0) - same;
+    }
+    case 47:
+        return LongestPairRun(v, 3, 1);
+    case 48:
+        return LongestPairRun(v, 3, 0);
+    case 49:
+        return LongestPairRun(v, 1, 0);
+    case 53: {
+        int s = 0;
+        for (int i = 1; i < v.n; ++i) s += (v.c[i] & 1) != (v.c[i - 1] & 1);
+        return s;
+    }
+    case 54: {
+        int s = 0;
+        for (int i = 1; i < v.n; ++i) s += (v.c[i] > 1) != (v.c[i - 1] > 1);
+        return s;
+    }
+    case 61: {
+        if (v.n == 0) return 0;
+        const auto [lo, hi] = std::minmax_element(v.c, v.c + v.n);
+        return *hi - *lo;
+    }
+    case 62:
+        return Dispersion(v);
+    case 63:
+        return AcValue(v);
+    case 81:
+        return LargestGap(v, 0);
+    case 82:
+        return LargestGap(v, 1);
+    case 84:
+        return LargestGap(v, 3);
+    default:
+        return 0;
     }
 }
 
-}  // namespace
+} // namespace
 
 TIntSet TLotFuncBase::IntSetFromText(std::string_view text, int offset) {
     TIntSet set;
@@ -332,16 +409,22 @@ std::string TLotFuncBase::AutoInterval(const std::vector<int64_t>& h, bool listM
     if (total == 0) return {};
     int64_t kept = total;
     // kept / total * 10000 compared with share, in integers
-    auto keepsShare = [&](int64_t k) { return static_cast<__int128>(k) * 10000 >= static_cast<__int128>(share) * total; };
-    auto aboveShare = [&](int64_t k) { return static_cast<__int128>(k) * 10000 > static_cast<__int128>(share) * total; };
+    auto keepsShare = [&](int64_t k) {
+        return static_cast<__int128>(k) * 10000 >= static_cast<__int128>(share) * total;
+    };
+    auto aboveShare = [&](int64_t k) {
+        return static_cast<__int128>(k) * 10000 > static_cast<__int128>(share) * total;
+    };
     for (int step = 0; aboveShare(kept) && low <= high; ++step) {
         const bool lowFirst = step % 2 == 0;
         auto tryDrop = [&](bool lowEnd) {
             const int64_t after = kept - std::max<int64_t>(h[lowEnd ? low : high], 0);
             if (!keepsShare(after)) return false;
             kept = after;
-            if (lowEnd) ++low;
-            else --high;
+            if (lowEnd)
+                ++low;
+            else
+                --high;
             return true;
         };
         if (!tryDrop(lowFirst) && !tryDrop(!lowFirst)) break;
@@ -372,40 +455,71 @@ bool TLotFunc::IndicatorRange(int32_t id, int& min, bool nonZeroMin, int& max) {
     min = 0;
     max = 14;
     switch (id) {
-        case 8: case 9: case 10: min = -14; break;
-        case 21: max = 42; break;
-        case 25: max = 39; break;
-        case 26: max = 315; break;
-        case 27: max = 117; break;
-        case 45: case 51: case 53: case 54: max = 13; break;
-        case 61: case 62: max = 3; break;
-        case 63: min = nonZeroMin ? 1 : 0; max = 4; break;
-        default: break;
+    case 8:
+    case 9:
+    case 10:
+        min = -14;
+        break;
+    case 21:
+        max = 42;
+        break;
+    case 25:
+        max = 39;
+        break;
+    case 26:
+        max = 315;
+        break;
+    case 27:
+        max = 117;
+        break;
+    case 45:
+    case 51:
+    case 53:
+    case 54:
+        max = 13;
+        break;
+    case 61:
+    case 62:
+        max = 3;
+        break;
+    case 63:
+        min = nonZeroMin ? 1 : 0;
+        max = 4;
+        break;
+    default:
+        break;
     }
     return true;
 }
 
-int32_t TLotFunc::Indicator(int32_t id, const TBinChipD& codes) { return ValueOf(id, WholeView(codes)); }
+int32_t TLotFunc::Indicator(int32_t id, const TBinChipD& codes) {
+    return ValueOf(id, WholeView(codes));
+}
 
 int32_t TLotFunc::IndicatorMasked(int32_t id, const TBinChipD& codes, const TSelection& selection) {
     switch (id) {
-        case 47: case 48: case 49: case 61: case 63: return 0;
-        case 62: {
-            // only which codes occur, and how often, matters
-            int counts[4] = {0, 0, 0, 0};
-            bool small = true;
-            for (int i = 0; i < kMatches; ++i) {
-                if (!selection[i]) continue;
-                small = small && codes[i] <= 3;
-                if (codes[i] <= 3) ++counts[codes[i]];
-            }
-            if (small) return DispersionOfCounts(counts);
-            [[fallthrough]];
+    case 47:
+    case 48:
+    case 49:
+    case 61:
+    case 63:
+        return 0;
+    case 62: {
+        // only which codes occur, and how often, matters
+        int counts[4] = {0, 0, 0, 0};
+        bool small = true;
+        for (int i = 0; i < kMatches; ++i) {
+            if (!selection[i]) continue;
+            small = small && codes[i] <= 3;
+            if (codes[i] <= 3) ++counts[codes[i]];
         }
-        default: {
-            MaskedStorage store;
-            return ValueOf(id, MaskedView(codes, selection, store));
-        }
+        if (small) return DispersionOfCounts(counts);
+        [[fallthrough]];
+    }
+    default: {
+        MaskedStorage store;
+        return ValueOf(id, MaskedView(codes, selection, store));
+    }
     }
 }
 
@@ -434,7 +548,9 @@ int TLotFunc::HitsMasked(const TBinChipF& a, const TBinChipF& b, const TSelectio
     return n;
 }
 
-int TLotFunc::Misses(const TBinChipF& a, const TBinChipF& b) { return kMatches - Hits(a, b); }
+int TLotFunc::Misses(const TBinChipF& a, const TBinChipF& b) {
+    return kMatches - Hits(a, b);
+}
 
 int TLotFunc::MissesUpTo(const TBinChipF& a, const TBinChipF& b, int limit) {
     int n = 0;
@@ -464,21 +580,29 @@ int TLotFunc::CountInSet(const TBinChipD& codes, uint32_t set) {
 
 int TLotFunc::CountInSetMasked(const TBinChipD& codes, uint32_t set, const TSelection& selection) {
     int n = 0;
-    for (int i = 0; i < kMatches; ++i) n += selection[i] && codes[i] < 32 && ((set >> codes[i]) & 1u);
+    for (int i = 0; i < kMatches; ++i)
+        n += selection[i] && codes[i] < 32 && ((set >> codes[i]) & 1u);
     return n;
 }
 
-int TLotFunc::MaxCode(const TBinChipD& codes) { return *std::max_element(codes.begin(), codes.end()); }
-int TLotFunc::MinCode(const TBinChipD& codes) { return *std::min_element(codes.begin(), codes.end()); }
+int TLotFunc::MaxCode(const TBinChipD& codes) {
+    return *std::max_element(codes.begin(), codes.end());
+}
+int TLotFunc::MinCode(const TBinChipD& codes) {
+    return *std::min_element(codes.begin(), codes.end());
+}
 
 int TLotFunc::Occurrences(std::string_view text, std::string_view part) {
     if (part.empty()) return 0;
     int n = 0;
-    for (size_t p = text.find(part); p != std::string_view::npos; p = text.find(part, p + part.size())) ++n;
+    for (size_t p = text.find(part); p != std::string_view::npos;
+         p = text.find(part, p + part.size()))
+        ++n;
     return n;
 }
 
-int TLotFunc::PairSetCount(const TBinChipD& codes, const TIntSet& set, const std::array<uint8_t, 7>& selection) {
+int TLotFunc::PairSetCount(const TBinChipD& codes, const TIntSet& set,
+                           const std::array<uint8_t, 7>& selection) {
     int n = 0;
     for (int k = 0; k < 7; ++k) {
         const int number = 10 * codes[2 * k] + codes[2 * k + 1];
@@ -491,8 +615,9 @@ int32_t TLotFunc::ExpectedHits(const TBinChipF& a, const TBinChipF& b) {
     int32_t sum = 0;
     for (int i = 0; i < kMatches; ++i) {
         const int of = std::popcount(a[i]);
-        if (of == 0) continue;  // an empty position has no expectation
-        sum += static_cast<int32_t>(std::lround(std::popcount(static_cast<uint8_t>(a[i] & b[i])) * 10000.0 / of));
+        if (of == 0) continue; // an empty position has no expectation
+        sum += static_cast<int32_t>(
+            std::lround(std::popcount(static_cast<uint8_t>(a[i] & b[i])) * 10000.0 / of));
     }
     return sum;
 }
@@ -545,10 +670,12 @@ int TLotFunc::FindBin(const TArrBinChipF& records, const TBinChipF& record, int 
         const int mid = low + (high - low) / 2;
         const int c = CompareBin(records[mid], record);
         if (c == 0) return mid;
-        if (c < 0) low = mid + 1;
-        else high = mid - 1;
+        if (c < 0)
+            low = mid + 1;
+        else
+            high = mid - 1;
     }
     return -1;
 }
 
-}  // namespace velquor
+} // namespace velquor

@@ -31,8 +31,8 @@ struct TLotFuncBase {
     static void ShuffleBins(TArrBinChipF& records, uint32_t seed = 0);
     // A range (or list) of histogram indexes that keeps at least share/10000
     // of the total, dropping the low and high ends in turn.
-    static std::string AutoInterval(const std::vector<int64_t>& histogram, bool listMode, int offset,
-                                    int64_t share);
+    static std::string AutoInterval(const std::vector<int64_t>& histogram, bool listMode,
+                                    int offset, int64_t share);
 };
 
 struct TLotFunc : TLotFuncBase {
@@ -48,7 +48,9 @@ struct TLotFunc : TLotFuncBase {
     static int Misses(const TBinChipF& a, const TBinChipF& b);
     // Stops counting as soon as the count exceeds limit.
     static int MissesUpTo(const TBinChipF& a, const TBinChipF& b, int limit);
-    static bool WithinOne(const TBinChipF& a, const TBinChipF& b) { return MissesUpTo(a, b, 1) <= 1; }
+    static bool WithinOne(const TBinChipF& a, const TBinChipF& b) {
+        return MissesUpTo(a, b, 1) <= 1;
+    }
     static bool SameBin(const TBinChipF& a, const TBinChipF& b) {
         return std::memcmp(a.data(), b.data(), kMatches) == 0;
     }
@@ -61,20 +63,24 @@ struct TLotFunc : TLotFuncBase {
     static int MaxCode(const TBinChipD& codes);
     static int MinCode(const TBinChipD& codes);
     static int Occurrences(std::string_view text, std::string_view part);
-    static int PairSetCount(const TBinChipD& codes, const TIntSet& set, const std::array<uint8_t, 7>& selection);
+    static int PairSetCount(const TBinChipD& codes, const TIntSet& set,
+                            const std::array<uint8_t, 7>& selection);
     static int32_t ExpectedHits(const TBinChipF& a, const TBinChipF& b);
     static int SameHitCount(const TBinChipF& a, const TBinChipF& b, const TBinChipF& c, int mode);
 
     // The record order: the first differing byte decides.
     static int CompareBin(const TBinChipF& a, const TBinChipF& b, bool descending = false);
     static void SortBins(TArrBinChipF& records, bool descending = false);
-    static void SortBinsWith(TArrBinChipF& records, std::vector<int32_t>& values, bool descending = false);
+    static void SortBinsWith(TArrBinChipF& records, std::vector<int32_t>& values,
+                             bool descending = false);
     // Binary search of a sorted array between low and high (high < 0: the
     // last index); -1 when absent.
-    static int FindBin(const TArrBinChipF& records, const TBinChipF& record, int high = -1, int low = 0);
+    static int FindBin(const TArrBinChipF& records, const TBinChipF& record, int high = -1,
+                       int low = 0);
 };
 
-static_assert(std::endian::native == std::endian::little, "records are read as little-endian words");
+static_assert(std::endian::native == std::endian::little,
+              "records are read as little-endian words");
 
 // Unrolled variants for the inner loops of filters; same results as TLotFunc.
 struct TSupLotFunc {
@@ -101,7 +107,7 @@ private:
         std::memcpy(&a1, a.data() + 6, 8);
         std::memcpy(&b1, b.data() + 6, 8);
         lo = a0 & b0;
-        hi = (a1 & b1) >> 16;  // drop positions 6 and 7, already in lo
+        hi = (a1 & b1) >> 16; // drop positions 6 and 7, already in lo
     }
     // The high bit of every non-zero byte.
     static uint64_t NonZeroBytes(uint64_t x) {
@@ -110,4 +116,4 @@ private:
     }
 };
 
-}  // namespace velquor
+} // namespace velquor

@@ -5,8 +5,10 @@
 namespace velquor {
 
 namespace {
-constexpr int DigitOf(char c) { return c == '1' ? 1 : c == '3' ? 2 : 0; }
-}  // namespace
+constexpr int DigitOf(char c) {
+    return c == '1' ? 1 : c == '3' ? 2 : 0;
+}
+} // namespace
 
 int32_t TextIndex(std::string_view text) {
     int32_t index = 0;
@@ -30,8 +32,10 @@ std::string IndexText(int32_t index) {
     for (int i = 0; i < kMatches; ++i) {
         const int32_t digit = index / IndexWeight[i];
         index %= IndexWeight[i];
-        if (digit == 2) text[i] = '3';
-        else if (digit == 1) text[i] = '1';
+        if (digit == 2)
+            text[i] = '3';
+        else if (digit == 1)
+            text[i] = '1';
     }
     return text;
 }
@@ -124,7 +128,7 @@ TBinChipF MaskedBits(std::string_view text, std::string_view mask) {
     // The mask must share the text's layout of groups.
     for (size_t i = 0; i < text.size(); ++i)
         if ((text[i] == ',') != (mask[i] == ',')) return bits;
-    size_t k = 0;  // position within the current group
+    size_t k = 0; // position within the current group
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == ',') {
@@ -138,4 +142,4 @@ TBinChipF MaskedBits(std::string_view text, std::string_view mask) {
     return bits;
 }
 
-}  // namespace velquor
+} // namespace velquor

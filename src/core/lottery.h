@@ -19,7 +19,7 @@ struct TLotteryInfo {
 inline constexpr TLotteryInfo LotteryInfo{11, "中国足球胜负彩票", 14, 0};
 
 inline constexpr int kMatches = 14;
-inline constexpr int32_t kSpaceSize = 4782969;  // 3^14
+inline constexpr int32_t kSpaceSize = 4782969; // 3^14
 inline constexpr int32_t kMaxIndex = kSpaceSize - 1;
 
 // One numeric code (0, 1, 3) per position.
@@ -34,7 +34,7 @@ using TStrArrayChip = std::vector<std::string>;
 using TIntArrayChip = std::vector<int32_t>;
 using TByteArrayChip = std::vector<uint8_t>;
 
-inline constexpr uint8_t kBitAll = 11;  // bits of codes 0, 1 and 3
+inline constexpr uint8_t kBitAll = 11; // bits of codes 0, 1 and 3
 
 // Code tables. The entries for code 2 / bit 4 are no result of this lottery but
 // keep every 4-bit lookup defined.
@@ -42,11 +42,12 @@ inline constexpr std::string_view CodeChar = "0123";
 inline constexpr std::array<uint8_t, 4> CharCode{0, 1, 2, 3};
 inline constexpr std::array<uint8_t, 4> CharBit{1, 2, 4, 8};
 inline constexpr std::array<uint8_t, 4> CodeBit{1, 2, 4, 8};
-inline constexpr std::array<std::string_view, 16> BitLetters{
-    "#", "0", "1", "01", "2", "02", "12", "012", "3", "03", "13", "013", "23", "023", "123", "0123"};
+inline constexpr std::array<std::string_view, 16> BitLetters{"#",  "0",   "1",   "01",  "2",  "02",
+                                                             "12", "012", "3",   "03",  "13", "013",
+                                                             "23", "023", "123", "0123"};
 inline constexpr std::array<std::string_view, 16> BitGroup{
-    "#",    "0",    "1",     "(01)", "2",     "(02)",  "(12)",  "(012)",
-    "3",    "(03)", "(13)",  "(013)", "(23)", "(023)", "(123)", "(0123)"};
+    "#", "0",    "1",    "(01)",  "2",    "(02)",  "(12)",  "(012)",
+    "3", "(03)", "(13)", "(013)", "(23)", "(023)", "(123)", "(0123)"};
 inline constexpr std::array<uint8_t, 3> NeighbourCodes{0, 1, 3};
 inline constexpr std::array<int32_t, kMatches> IndexWeight{
     1594323, 531441, 177147, 59049, 19683, 6561, 2187, 729, 243, 81, 27, 9, 3, 1};
@@ -76,4 +77,4 @@ std::string ApplyPosMask(std::string_view text, std::string_view mask);
 int PosMaskFlags(std::string_view mask, std::array<uint8_t, kMatches>& flags);
 TBinChipF MaskedBits(std::string_view text, std::string_view mask);
 
-}  // namespace velquor
+} // namespace velquor

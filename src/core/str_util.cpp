@@ -27,11 +27,15 @@ std::vector<std::string> SplitAt(std::string_view text, char separator) {
 std::string_view FirstUtf8Char(std::string_view s) {
     if (s.empty()) return s;
     const auto c = static_cast<unsigned char>(s[0]);
-    size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    size_t n = c < 0x80             ? 1
+               : (c & 0xE0) == 0xC0 ? 2
+               : (c & 0xF0) == 0xE0 ? 3
+               : (c & 0xF8) == 0xF0 ? 4
+                                    : 1;
     if (n > s.size()) return s.substr(0, 1);
     for (size_t k = 1; k < n; ++k)
         if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return s.substr(0, 1);
     return s.substr(0, n);
 }
 
-}  // namespace velquor
+} // namespace velquor

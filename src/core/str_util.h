@@ -10,7 +10,9 @@ namespace velquor {
 // Removes leading and trailing characters at or below the blank, as the
 // program's files and dialogs have always trimmed.
 std::string_view TrimView(std::string_view s);
-inline std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+inline std::string Trim(std::string_view s) {
+    return std::string(TrimView(s));
+}
 
 // Splits at every separator; an empty text gives no item.
 std::vector<std::string> SplitAt(std::string_view text, char separator);
@@ -18,4 +20,4 @@ std::vector<std::string> SplitAt(std::string_view text, char separator);
 // The first UTF-8 character of s (the whole sequence, or one byte when invalid).
 std::string_view FirstUtf8Char(std::string_view s);
 
-}  // namespace velquor
+} // namespace velquor

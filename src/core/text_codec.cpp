@@ -31,7 +31,7 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
                 out.resize(out.size() * 2);
                 continue;
             }
-            ok = false;  // EILSEQ, EINVAL: invalid or truncated input
+            ok = false; // EILSEQ, EINVAL: invalid or truncated input
             break;
         }
     }
@@ -41,9 +41,11 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
     return out;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<std::string> GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "CP936", gbk); }
+std::optional<std::string> GbkToUtf8(std::string_view gbk) {
+    return Convert("UTF-8", "CP936", gbk);
+}
 
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
     if (!IsValidUtf8(utf8)) return std::nullopt;
@@ -120,7 +122,10 @@ bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::random_device rd;
     std::string tempName = "~";
-    tempName.append(path.filename().string()).append(".").append(std::to_string(rd())).append(".part");
+    tempName.append(path.filename().string())
+        .append(".")
+        .append(std::to_string(rd()))
+        .append(".part");
     const fs::path temp = folder / tempName;
     {
         std::FILE* f = std::fopen(temp.c_str(), "wb");
@@ -157,4 +162,4 @@ bool WriteGbkLines(const std::filesystem::path& path, const std::vector<std::str
     return SaveFileAtomic(path, *gbk);
 }
 
-}  // namespace velquor
+} // namespace velquor

@@ -32,4 +32,4 @@ std::optional<std::vector<std::string>> ReadGbkLines(const std::filesystem::path
 // character GBK lacks or the file cannot be written.
 bool WriteGbkLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
-}  // namespace velquor
+} // namespace velquor

@@ -16,12 +16,16 @@ class TEnvVar {
 public:
     TEnvVar(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~TEnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -71,8 +75,8 @@ TEST(ProgramFolder, FirstStartCreatesTheFolder) {
     EXPECT_NE(error.find("对不起"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor
 
 namespace velquor {
 namespace {
@@ -98,5 +102,5 @@ TEST(Workbench, StoresOnTheWorkingNamesAreCopies) {
     EXPECT_EQ(wb.UndoList->Files().front(), dir.Path() / "~undo1.tmp");
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor

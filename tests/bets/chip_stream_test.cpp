@@ -26,10 +26,13 @@ struct Totals {
 std::ostream& operator<<(std::ostream& os, const Totals& t) {
     return os << "{" << t.total << "," << t.records << "," << t.compounds << "}";
 }
-Totals Of(const TChipStream& s) { return {s.TotalBets(), s.RecordCount(), s.CompoundCount()}; }
+Totals Of(const TChipStream& s) {
+    return {s.TotalBets(), s.RecordCount(), s.CompoundCount()};
+}
 
 void WriteBytes(const std::filesystem::path& p, std::string_view bytes) {
-    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(ChipStream, AppendExpandAndHeader) {
@@ -52,13 +55,15 @@ TEST(ChipStream, AppendExpandAndHeader) {
 
 TEST(ChipStream, DeleteRangeLimits) {
     TChipStream s;
-    for (const char* t : {"33333333333333", "(01)3333333333333", "11111111111111", "00000000000000"}) s.AddText(t);
+    for (const char* t :
+         {"33333333333333", "(01)3333333333333", "11111111111111", "00000000000000"})
+        s.AddText(t);
     const Totals before = Of(s);
     EXPECT_EQ(s.DeleteRange(2, 1), 0);
     EXPECT_EQ(Of(s), before);
     EXPECT_EQ(s.DeleteRange(1, 1), 2);
     EXPECT_EQ(Of(s), (Totals{3, 3, 0}));
-    EXPECT_EQ(s.DeleteRange(-5, 0), 1);  // clamped to the records there are
+    EXPECT_EQ(s.DeleteRange(-5, 0), 1); // clamped to the records there are
     EXPECT_EQ(s.DeleteRange(1, 99), 1);
     EXPECT_EQ(Texts(s), std::vector<std::string>{"11111111111111"});
     EXPECT_EQ(s.DeleteRange(0, s.RecordCount() - 1), 1);
@@ -106,7 +111,7 @@ TEST(ChipStream, PagesOfAThousand) {
 TEST(ChipStream, ListsTextsAndUnion) {
     TChipStream s;
     s.SetFromText("33333333333333|(01)0000000000000", -1, "|");
-    EXPECT_EQ(Of(s), (Totals{0, 2, 2}));  // a negative total keeps the old one
+    EXPECT_EQ(Of(s), (Totals{0, 2, 2})); // a negative total keeps the old one
     s.SetFromList({"33333333333333", "(01)0000000000000"}, 3);
     EXPECT_EQ(Of(s), (Totals{3, 2, 1}));
     EXPECT_EQ(s.GetText(";"), "33333333333333;(01)0000000000000");
@@ -120,7 +125,7 @@ TEST(ChipStream, ListsTextsAndUnion) {
     EXPECT_EQ(s.UnionAll(), "013,03,03,03,03,03,03,03,03,03,03,03,03,03");
     s.ReplaceText(0, "11111111111111");
     EXPECT_EQ(Texts(s)[0], "11111111111111");
-    EXPECT_EQ(Of(s), (Totals{3, 2, 1}));  // totals are the caller's to correct
+    EXPECT_EQ(Of(s), (Totals{3, 2, 1})); // totals are the caller's to correct
 }
 
 TEST(ChipStream, MergeFoldsSinglesIntoCompounds) {
@@ -156,12 +161,13 @@ TEST(ChipStream, CancelledMergeLeavesTheStore) {
 
 TEST(ChipStream, SortModes) {
     TChipStream s;
-    for (const char* t : {"3333333333333(01)", "00000000000000", "(013)(013)111111111111", "11111111111111"})
+    for (const char* t :
+         {"3333333333333(01)", "00000000000000", "(013)(013)111111111111", "11111111111111"})
         s.AddText(t);
     ASSERT_TRUE(s.SortBy(1));
     // bytes compare as bit sets: 3 (8) sorts before {0,1,3} (11)
-    EXPECT_EQ(Texts(s), (std::vector<std::string>{"00000000000000", "11111111111111", "3333333333333(01)",
-                                                  "(013)(013)111111111111"}));
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"00000000000000", "11111111111111",
+                                                  "3333333333333(01)", "(013)(013)111111111111"}));
     ASSERT_TRUE(s.SortBy(22));
     EXPECT_EQ(Texts(s)[0], "(013)(013)111111111111");
     EXPECT_EQ(Texts(s)[1], "3333333333333(01)");
@@ -190,7 +196,7 @@ TEST(ResultFiles, TextAndBinaryRoundTrip) {
     EXPECT_EQ(Of(fromText), (Totals{3, 2, 1}));
     EXPECT_EQ(Of(fromBinary), (Totals{3, 2, 1}));
 
-    TChipStream opened(dir.Path() / "r.zsf");  // a store created on an existing file loads it
+    TChipStream opened(dir.Path() / "r.zsf"); // a store created on an existing file loads it
     EXPECT_EQ(Of(opened), (Totals{3, 2, 1}));
     EXPECT_EQ(TChipStream().LoadFromResultFile(dir.Path() / "absent.txt"), 0);
 }
@@ -201,9 +207,9 @@ TEST(ResultFiles, TextReadingRules) {
         std::string content;
         std::vector<std::string> texts;
     } cases[] = {
-        {"310310310310\r\n31031031031031\r\n", {}},  // a short first line ends the reading
+        {"310310310310\r\n31031031031031\r\n", {}}, // a short first line ends the reading
         {"(01)3333333333333\n\n  31031031031031  \n", {"31031031031031", "(01)3333333333333"}},
-        {"3103103103103\r\n", {"3103103103103#"}},      // 13 characters: the 14th is empty
+        {"3103103103103\r\n", {"3103103103103#"}}, // 13 characters: the 14th is empty
         {"31x31031031031\r\n", {"31#31031031031"}},
         {"31031031031031\r\n1\r\n33333333333333\r\n", {"31031031031031"}},
         {"", {}},
@@ -219,11 +225,10 @@ TEST(ResultFiles, TextReadingRules) {
 
 TEST(ResultFiles, SuperMediaFileReadsBackwards) {
     TTempDir dir;
-    const std::string content = *Utf8ToGbk(
-        "体坛|1|31031031031031|x\r\n"
-        "足彩|2|3,1,0,3,1,0,3,1,0,3,1,0,3,01|y\r\n"
-        "short|3|3103103103|z\r\n"
-        "no bet|here\r\n");
+    const std::string content = *Utf8ToGbk("体坛|1|31031031031031|x\r\n"
+                                           "足彩|2|3,1,0,3,1,0,3,1,0,3,1,0,3,01|y\r\n"
+                                           "short|3|3103103103|z\r\n"
+                                           "no bet|here\r\n");
     WriteBytes(dir.Path() / "m.zsm", content);
     TChipStream s;
     EXPECT_EQ(s.LoadFromResultFile(dir.Path() / "m.zsm"), 3);
@@ -302,12 +307,31 @@ TEST(ResultReport, WritesTheGoldenLayout) {
     ASSERT_TRUE(s.SaveReport(dir.Path() / "r.txt", o));
     const auto lines = ReadGbkLines(dir.Path() / "r.txt");
     ASSERT_TRUE(lines);
-    const std::vector<std::string> expected{
-        "足彩Velquor", "", "Morvath", "", "", "", "[投注结果信息]",
-        "彩票名称：中国足球胜负彩票  第26029期", "投注复式：3333333333(01)(01)33", "处 理 前：4 注",
-        "处理后注数: 7 注", "处理后资金: 14 元", "投注时间: 2026-12-13 09:00:00", "投注优化比: 175.00%",
-        "说明一行", "[投注处理结果]", "1: 3333333333(01)(01)33  ", "", "",
-        "2-3: 3333-3333-330033  3333-3333-330133  ", "", "4-4: 3333-3333-331033  ", "", "", "<打印结束>"};
+    const std::vector<std::string> expected{"足彩Velquor",
+                                            "",
+                                            "Morvath",
+                                            "",
+                                            "",
+                                            "",
+                                            "[投注结果信息]",
+                                            "彩票名称：中国足球胜负彩票  第26029期",
+                                            "投注复式：3333333333(01)(01)33",
+                                            "处 理 前：4 注",
+                                            "处理后注数: 7 注",
+                                            "处理后资金: 14 元",
+                                            "投注时间: 2026-12-13 09:00:00",
+                                            "投注优化比: 175.00%",
+                                            "说明一行",
+                                            "[投注处理结果]",
+                                            "1: 3333333333(01)(01)33  ",
+                                            "",
+                                            "",
+                                            "2-3: 3333-3333-330033  3333-3333-330133  ",
+                                            "",
+                                            "4-4: 3333-3333-331033  ",
+                                            "",
+                                            "",
+                                            "<打印结束>"};
     EXPECT_EQ(*lines, expected);
 }
 
@@ -333,5 +357,5 @@ TEST(ResultReport, ReadsBackEveryEntryOfALine) {
     }
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor

@@ -37,16 +37,16 @@ TEST_F(UndoTest, DisabledDoesNothing) {
 
 TEST_F(UndoTest, UndoAndRedoAcrossTwoOperations) {
     Become("00000000000000");
-    ASSERT_TRUE(undo.SaveSnapshot());  // before operation 1
+    ASSERT_TRUE(undo.SaveSnapshot()); // before operation 1
     Become("11111111111111");
-    ASSERT_TRUE(undo.SaveSnapshot());  // before operation 2
+    ASSERT_TRUE(undo.SaveSnapshot()); // before operation 2
     Become("33333333333333");
-    EXPECT_TRUE(undo.Undo());  // one more step back is possible
+    EXPECT_TRUE(undo.Undo()); // one more step back is possible
     EXPECT_EQ(State(), "11111111111111");
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "~undo3.tmp"));  // the state after operation 2
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "~undo3.tmp")); // the state after operation 2
     EXPECT_FALSE(undo.Undo());
     EXPECT_EQ(State(), "00000000000000");
-    EXPECT_FALSE(undo.Undo());  // nothing before the first snapshot
+    EXPECT_FALSE(undo.Undo()); // nothing before the first snapshot
     EXPECT_EQ(State(), "00000000000000");
     EXPECT_TRUE(undo.Redo());
     EXPECT_EQ(State(), "11111111111111");
@@ -66,7 +66,7 @@ TEST_F(UndoTest, MoreSnapshotsThanTheDepth) {
         Become(s);
         ASSERT_TRUE(undo.SaveSnapshot());
     }
-    Become("33333333333333");  // state 8; states 4..8 survive in five slots
+    Become("33333333333333"); // state 8; states 4..8 survive in five slots
     int steps = 0;
     while (undo.CanUndo()) {
         const bool more = undo.Undo();
@@ -113,5 +113,5 @@ TEST_F(UndoTest, MissingOrDamagedSnapshotRefusesTheStep) {
     EXPECT_EQ(undo.Current(), 2);
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor

@@ -39,16 +39,20 @@ TEST(Cli, CommandsPrintWhatTheOperationsReturn) {
         {{"count", "310,30,0,31,01,13,3,1,0,3,301,3,01,3"}, 0, "2 个三选，5 个双选，共 288 注\n"},
         {{"count", ""}, 0, "0 个三选，0 个双选，共 1 注\n"},
         {{"check", "0(103)3(01)31(03)10(013)1(03)33"}, 0, "OK\n"},
-        {{"check", "0(103)3(01)31(03)10(013)1(03)3"}, 1,
+        {{"check", "0(103)3(01)31(03)10(013)1(03)3"},
+         1,
          "0(103)3(01)31(03)10(013)1(03)3 包含 13 场比赛结果！\n"},
         {{"check", "0(103)3(01)31(03)10(013)1(03)3", "--expected", "13"}, 0, "OK\n"},
         {{"check", "--expected=13", "0(103)3(01)31(03)10(013)1(03)3"}, 0, "OK\n"},
         {{"check", "3,1"}, 1, "3,1 包含非法字符：,\n"},
-        {{"convert", "0(103)3(01)31(03)10(013)1(03)33", "--to", "comma"}, 0,
+        {{"convert", "0(103)3(01)31(03)10(013)1(03)33", "--to", "comma"},
+         0,
          "0,103,3,01,3,1,03,1,0,013,1,03,3,3\n"},
-        {{"convert", "310,30,0,31,01,13,3,1,0,3,301,3,01,3", "--to", "bracket"}, 0,
+        {{"convert", "310,30,0,31,01,13,3,1,0,3,301,3,01,3", "--to", "bracket"},
+         0,
          "(310)(30)0(31)(01)(13)3103(301)3(01)3\n"},
-        {{"convert", "31#***********", "--to", "bits"}, 0,
+        {{"convert", "31#***********", "--to", "bits"},
+         0,
          "31#(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)\n"},
         {{"convert", "(103)", "--to", "bits"}, 0, "(013)#############\n"},
         {{"index", "33333333333333"}, 0, "4782968\n"},
@@ -59,7 +63,7 @@ TEST(Cli, CommandsPrintWhatTheOperationsReturn) {
         {{"expand", "3333333333333(31)", "--order", "bit"}, 0, "33333333333331\n33333333333333\n"},
         {{"expand", "3,3,3,3,3,3,3,3,3,3,3,3,3,31"}, 0, "33333333333333\n33333333333331\n"},
         {{"expand", "(3"}, 0, ""},
-        {{"--home", "/tmp", "count", "3"}, 2, ""},  // the command comes first
+        {{"--home", "/tmp", "count", "3"}, 2, ""}, // the command comes first
     };
     for (const auto& c : cases) {
         const CliResult r = Cli(c.args);
@@ -79,11 +83,13 @@ TEST(Cli, RefusalsAndUsageErrors) {
         {{"bet", "4782969"}, 1, "对不起，注号必须是 0 到 4782968 之间的整数！\n"},
         {{"bet", "-1"}, 1, "对不起，注号必须是 0 到 4782968 之间的整数！\n"},
         {{"bet", "12x"}, 1, "对不起，注号必须是 0 到 4782968 之间的整数！\n"},
-        {{"expand", "(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)"}, 1,
+        {{"expand", "(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)"},
+         1,
          "对不起，复式投注超过 4782969 注，无法分解！\n"},
         {{"expand", "(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)",
           "--order", "bit"},
-         1, "对不起，复式投注超过 4782969 注，无法分解！\n"},
+         1,
+         "对不起，复式投注超过 4782969 注，无法分解！\n"},
     };
     for (const auto& c : cases) {
         const CliResult r = Cli(c.args);
@@ -119,7 +125,8 @@ TEST(Cli, ExpansionOrdersMatchGoldenFiles) {
 TEST(Cli, HelpListsEveryCommand) {
     const CliResult r = Cli({"help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* cmd : {"count TEXT", "check TEXT", "expand TEXT", "convert TEXT", "index BET", "bet N"})
+    for (const char* cmd :
+         {"count TEXT", "check TEXT", "expand TEXT", "convert TEXT", "index BET", "bet N"})
         EXPECT_NE(r.out.find(cmd), std::string::npos) << cmd;
 }
 
@@ -158,8 +165,8 @@ TEST(Cli, ProgramRunsAsAProcess) {
     EXPECT_EQ(std::string(buf, n), "10000000000000\n");
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor
 
 namespace velquor {
 namespace {
@@ -168,7 +175,8 @@ class ResultCommands : public ::testing::Test {
 protected:
     std::string P(const char* name) { return (dir.Path() / name).string(); }
     void Write(const char* name, std::string_view bytes) {
-        std::ofstream(dir.Path() / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir.Path() / name, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     testing::TTempDir dir;
 };
@@ -194,8 +202,9 @@ TEST_F(ResultCommands, ConvertMergeExpandAndList) {
 
 TEST_F(ResultCommands, ReportWritesAndReadsBack) {
     Write("a.txt", "33333333333330\r\n33333333333331\r\n31031031031031\r\n(01)1111111111111\r\n");
-    const auto r = Cli({"result", "report", P("a.txt"), P("r.txt"), "--singles-per-line", "2", "--issue", "26029",
-                        "--compound", "(01)1111111111111", "--separator", "-", "--info", "备注"});
+    const auto r =
+        Cli({"result", "report", P("a.txt"), P("r.txt"), "--singles-per-line", "2", "--issue",
+             "26029", "--compound", "(01)1111111111111", "--separator", "-", "--info", "备注"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string gbk = testing::ReadAll(dir.Path() / "r.txt");
     const std::string text = *GbkToUtf8(gbk);
@@ -219,14 +228,18 @@ TEST_F(ResultCommands, RefusedFilesAndBadOptions) {
     EXPECT_EQ(Cli({"result", "sort", P("a.txt"), P("s.txt")}).status, 2);
     EXPECT_EQ(Cli({"result", "sort", P("a.txt"), P("s.txt"), "--mode", "23"}).status, 2);
     EXPECT_EQ(Cli({"result", "list", P("a.txt"), "--page", "0"}).status, 2);
-    EXPECT_EQ(Cli({"result", "report", P("a.txt"), P("r.txt"), "--singles-per-line", "10"}).status, 2);
-    EXPECT_EQ(Cli({"result", "convert", P("a.txt"), (dir.Path() / "no" / "x.zsf").string()}).status, 1);
+    EXPECT_EQ(Cli({"result", "report", P("a.txt"), P("r.txt"), "--singles-per-line", "10"}).status,
+              2);
+    EXPECT_EQ(Cli({"result", "convert", P("a.txt"), (dir.Path() / "no" / "x.zsf").string()}).status,
+              1);
 }
 
 TEST(IndicatorCommand, WholeAndMasked) {
     EXPECT_EQ(Cli({"indicator", "胜场数", "31031031031031"}).out, "5\n");
-    EXPECT_EQ(Cli({"indicator", "断点数", "31113000311111", "--mask", "YnnnYnnnYnnnnn"}).out, "0\n");
-    EXPECT_EQ(Cli({"indicator", "断点数", "31110000311111", "--mask", "YnnnYnnnYnnnnn"}).out, "2\n");
+    EXPECT_EQ(Cli({"indicator", "断点数", "31113000311111", "--mask", "YnnnYnnnYnnnnn"}).out,
+              "0\n");
+    EXPECT_EQ(Cli({"indicator", "断点数", "31110000311111", "--mask", "YnnnYnnnYnnnnn"}).out,
+              "2\n");
     auto r = Cli({"indicator", "无此指标", "31031031031031"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "对不起，没有名为 无此指标 的投注指标！\n");
@@ -234,5 +247,5 @@ TEST(IndicatorCommand, WholeAndMasked) {
     EXPECT_EQ(Cli({"indicator", "胜场数", "3103103103103#"}).status, 1);
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor

@@ -12,7 +12,9 @@ using F = TAChipFunc;
 constexpr const char* kHelpBracket = "0(103)3(01)31(03)10(013)1(03)33";
 constexpr const char* kHelpComma = "310,30,0,31,01,13,3,1,0,3,301,3,01,3";
 
-std::vector<int> Bytes(const TBinChipF& r) { return {r.begin(), r.end()}; }
+std::vector<int> Bytes(const TBinChipF& r) {
+    return {r.begin(), r.end()};
+}
 
 TEST(TextToBin, BracketAndCommaForms) {
     struct Case {
@@ -103,7 +105,7 @@ TEST(CheckText, FirstErrorInOrder) {
         {kHelpBracket, 0, ""},
         {thirteen, 0, thirteen + " 包含 13 场比赛结果！"},
         {thirteen, 13, ""},
-        {kHelpBracket, 13, ""},  // 14 items always pass the count
+        {kHelpBracket, 13, ""}, // 14 items always pass the count
         {"2" + thirteen, 0, "2" + thirteen + " 包含非法字符：2"},
         {kHelpComma, 0, std::string(kHelpComma) + " 包含非法字符：,"},
         {"(01301)3333333333333", 0, "(01301)3333333333333 中第 1 场结果(01301)错误！"},
@@ -118,15 +120,15 @@ TEST(CheckText, FirstErrorInOrder) {
 
 TEST(BitOperations, PositionWise) {
     TBinChipF a{}, b{};
-    a[0] = 3;   // {0,1}
-    b[0] = 10;  // {1,3}
+    a[0] = 3;  // {0,1}
+    b[0] = 10; // {1,3}
     a[1] = 0;
     b[1] = 8;
     EXPECT_EQ(F::BinOr(a, b)[0], 11);
     EXPECT_EQ(F::BinAnd(a, b)[0], 2);
     EXPECT_EQ(F::BinMinus(a, b)[0], 1);
     EXPECT_EQ(F::BinXor(a, F::FullBin(), false)[0], 8);
-    EXPECT_EQ(F::BinXor(a, F::FullBin(), false)[1], 0);   // empty stays empty
+    EXPECT_EQ(F::BinXor(a, F::FullBin(), false)[1], 0); // empty stays empty
     EXPECT_EQ(F::BinXor(a, F::FullBin(), true)[1], 11);
     EXPECT_EQ(F::BinUnionAll(F::TextToBin("3,0,#")), 9);
     EXPECT_EQ(Bytes(F::OneItemToAll("01,3,3")), std::vector<int>(14, 3));
@@ -145,15 +147,15 @@ TEST(BitOperations, PositionWise) {
 TEST(BitOperations, WideningSingleBets) {
     const TBinChipF single = F::TextToBin("310#");
     const TBinChipF notLose = F::WidenNotLose(single);
-    EXPECT_EQ(notLose[0], 14);  // 3 -> {1,3}
-    EXPECT_EQ(notLose[1], 14);  // 1 -> {1,3}
-    EXPECT_EQ(notLose[2], 5);   // 0 stays 0
+    EXPECT_EQ(notLose[0], 14); // 3 -> {1,3}
+    EXPECT_EQ(notLose[1], 14); // 1 -> {1,3}
+    EXPECT_EQ(notLose[2], 5);  // 0 stays 0
     EXPECT_EQ(notLose[3], 0);
     const TBinChipF notWin = F::WidenNotWin(single);
-    EXPECT_EQ(notWin[0], 12);  // 3 stays 3
-    EXPECT_EQ(notWin[1], 3);   // 1 -> {0,1}
-    EXPECT_EQ(notWin[2], 3);   // 0 -> {0,1}
-    EXPECT_EQ(F::WidenNotWin(F::TextToBin("(03)"))[0], 3);  // the second rule wins
+    EXPECT_EQ(notWin[0], 12);                              // 3 stays 3
+    EXPECT_EQ(notWin[1], 3);                               // 1 -> {0,1}
+    EXPECT_EQ(notWin[2], 3);                               // 0 -> {0,1}
+    EXPECT_EQ(F::WidenNotWin(F::TextToBin("(03)"))[0], 3); // the second rule wins
 
     TBinChipD codes{};
     codes[0] = 3;
@@ -178,8 +180,10 @@ TEST(Pairs, JoinAndSplit) {
 
 std::vector<std::string> ExpandBinTexts(const std::string& text, int depth = -1) {
     TArrBinChipF out;
-    if (depth < 0) F::ExpandBin(F::TextToBin(text), out);
-    else F::ExpandBinTo(F::TextToBin(text), out, depth);
+    if (depth < 0)
+        F::ExpandBin(F::TextToBin(text), out);
+    else
+        F::ExpandBinTo(F::TextToBin(text), out, depth);
     std::vector<std::string> texts;
     for (const auto& r : out) texts.push_back(F::BinToGroupText(r));
     return texts;
@@ -193,7 +197,8 @@ TEST(Expansion, BitOrderFirstCompoundPositionSlowest) {
               (std::vector<std::string>{"33033313333333", "33033333333333", "33133313333333",
                                         "33133333333333"}));
     EXPECT_EQ(ExpandBinTexts("31031031031031"), (std::vector<std::string>{"31031031031031"}));
-    EXPECT_EQ(ExpandBinTexts("#(01)"), (std::vector<std::string>{"#0############", "#1############"}));
+    EXPECT_EQ(ExpandBinTexts("#(01)"),
+              (std::vector<std::string>{"#0############", "#1############"}));
     // only the first two positions are expanded
     EXPECT_EQ(ExpandBinTexts("(01)3(01)", 2),
               (std::vector<std::string>{"03(01)###########", "13(01)###########"}));
@@ -242,16 +247,16 @@ TEST(Expansion, RefusesRunawayTexts) {
     std::vector<std::string> out{"kept"};
     std::string big;
     for (int i = 0; i < 15; ++i) big += "(013)";
-    EXPECT_FALSE(F::ExpandText(big, out));  // 3^15 singles
+    EXPECT_FALSE(F::ExpandText(big, out)); // 3^15 singles
     EXPECT_EQ(out, std::vector<std::string>{"kept"});
 
-    std::string branching;  // malformed, exponential in dead ends
+    std::string branching; // malformed, exponential in dead ends
     for (int i = 0; i < 40; ++i) branching += "(00)";
     branching += "(";
     EXPECT_FALSE(F::ExpandText(branching, out));
     EXPECT_FALSE(F::ExpandText(std::string(100000, '('), out));
 
-    std::string longSingle;  // well formed: one single bet however long
+    std::string longSingle; // well formed: one single bet however long
     for (int i = 0; i < 20000; ++i) longSingle += "(3)";
     out.clear();
     EXPECT_TRUE(F::ExpandText(longSingle, out));
@@ -280,5 +285,5 @@ TEST(Expansion, TextListReportsProgressAndCancels) {
     EXPECT_EQ(sink, (std::vector<std::string>{"03", "13"}));
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor

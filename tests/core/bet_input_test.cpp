@@ -6,7 +6,7 @@ namespace velquor {
 namespace {
 
 TEST(BetInputKeys, SeparatorsUntilTheLimitThenConfirm) {
-    const std::string twelve = "3,3,3,3,3,3,3,3,3,3,3,3,3";  // 12 separators
+    const std::string twelve = "3,3,3,3,3,3,3,3,3,3,3,3,3"; // 12 separators
     const std::string thirteen = twelve + ",3";
     struct Case {
         std::string text;
@@ -58,5 +58,5 @@ TEST(BetInputValue, Normalisation) {
     for (const auto& c : cases) EXPECT_EQ(NormalizeInputValue(c.typed), c.value) << c.typed;
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor

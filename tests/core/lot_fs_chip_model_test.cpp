@@ -16,17 +16,17 @@ TEST(CompoundPanelModel, ClickCycles) {
         {{0}, "0"},
         {{0, 0}, "1"},
         {{0, 0, 0}, "3"},
-        {{0, 0, 0, 0}, "0"},        // the banker cell never goes blank
-        {{1}, ""},                  // ignored while the banker is blank
+        {{0, 0, 0, 0}, "0"}, // the banker cell never goes blank
+        {{1}, ""},           // ignored while the banker is blank
         {{0, 1}, "01"},
         {{0, 1, 1}, "03"},
-        {{0, 1, 1, 1}, "0"},        // the second cell cycles back to blank
+        {{0, 1, 1, 1}, "0"}, // the second cell cycles back to blank
         {{0, 1, 2}, "013"},
         {{0, 1, 1, 2}, "031"},
         {{0, 1, 2, 2}, "01"},
-        {{0, 1, 2, 0}, "1"},        // a click on the banker clears the later cells
+        {{0, 1, 2, 0}, "1"}, // a click on the banker clears the later cells
         {{0, 0, 1, 2}, "103"},
-        {{0, 2}, "0"},              // third cell ignored while the second is blank
+        {{0, 2}, "0"}, // third cell ignored while the second is blank
     };
     for (const auto& c : cases) {
         TLotFsChipModel m;
@@ -59,7 +59,7 @@ TEST(CompoundPanelModel, KeepBankerCompleteAndTexts) {
     m.Complete(3);
     EXPECT_EQ(m.Item(3), "013");
     m.Complete(6);
-    EXPECT_EQ(m.Item(6), "031");  // missing codes appended in the order 0, 1, 3
+    EXPECT_EQ(m.Item(6), "031"); // missing codes appended in the order 0, 1, 3
     m.KeepBankerAll();
     EXPECT_EQ(m.CompoundText(), "01303101001033");
     m.ClearAll();
@@ -75,12 +75,12 @@ TEST(CompoundPanelModel, SetFromBothFormsAndBadTexts) {
     TLotFsChipModel m;
     ASSERT_TRUE(m.SetFromText("310,30,0,31,01,13,3,1,0,3,301,3,01,3"));
     EXPECT_EQ(m.CompoundText(), "(310)(30)0(31)(01)(13)3103(301)3(01)3");
-    EXPECT_FALSE(m.SetFromText("3(01)"));  // two items
+    EXPECT_FALSE(m.SetFromText("3(01)")); // two items
     EXPECT_EQ(m.CompoundText(), "3(01)############");
     EXPECT_TRUE(m.SetFromText("*#(3301)2xx3333333333"));
     EXPECT_EQ(m.Item(0), "013");
     EXPECT_EQ(m.Item(1), "");
-    EXPECT_EQ(m.Item(2), "301");  // repeats dropped
+    EXPECT_EQ(m.Item(2), "301"); // repeats dropped
     EXPECT_EQ(m.Item(3), "");    // 2 is no code of this lottery
 }
 
@@ -105,12 +105,12 @@ TEST(CodePanelModel, ToggleColumnsAndInvert) {
     TLotCodeChipModel m;
     m.Toggle(0, '3');
     m.Toggle(0, '0');
-    EXPECT_EQ(m.Item(0), "30");  // click order
+    EXPECT_EQ(m.Item(0), "30"); // click order
     m.Toggle(0, '3');
     EXPECT_EQ(m.Item(0), "0");
     m.ToggleColumn('1');
     for (int i = 0; i < kMatches; ++i) EXPECT_TRUE(m.Selected(i, '1'));
-    m.ToggleColumn('1');  // first match has it: switch the column off
+    m.ToggleColumn('1'); // first match has it: switch the column off
     for (int i = 0; i < kMatches; ++i) EXPECT_FALSE(m.Selected(i, '1'));
     m.InvertAll();
     EXPECT_EQ(m.Item(0), "13");
@@ -122,5 +122,5 @@ TEST(CodePanelModel, ToggleColumnsAndInvert) {
     EXPECT_EQ(m.CompoundText(), "#(013)(31)00000000000");
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor

@@ -9,8 +9,12 @@
 namespace velquor {
 namespace {
 
-TBinChipD Codes(std::string_view text) { return BinToCodes(TAChipFunc::TextToBin(text)); }
-TBinChipF Bits(std::string_view text) { return TAChipFunc::TextToBin(text); }
+TBinChipD Codes(std::string_view text) {
+    return BinToCodes(TAChipFunc::TextToBin(text));
+}
+TBinChipF Bits(std::string_view text) {
+    return TAChipFunc::TextToBin(text);
+}
 
 int Value(std::string_view name, std::string_view bet) {
     const int id = TLotFunc::NameToId(name);
@@ -24,26 +28,26 @@ TEST(Indicators, ValuesOnWholeBets) {
         const char* name;
         int value;
     } cases[] = {
-        {"31031031031031", "胜场数", 5},      {"31031031031031", "平场数", 5},
-        {"31031031031031", "负场数", 4},      {"31031031031031", "积分和", 20},
-        {"31031031031031", "断点数", 13},     {"31031031031031", "连号个数", 0},
-        {"31031031031031", "主场连胜", 1},    {"31031031031031", "极号间距", 3},
-        {"31031031031031", "胜平场数", 10},   {"31031031031031", "胜负场数", 9},
-        {"31031031031031", "平负场数", 9},    {"31031031031031", "胜平场数差", 0},
-        {"31031031031031", "胜负场数差", 1},  {"31031031031031", "平负场数差", 1},
-        {"33333333333333", "主场连胜", 14},   {"33333333333333", "胜平连号", 0},
-        {"33333333333333", "最大胜间隔", 0},  {"33333333333333", "邻号乘积和", 117},
+        {"31031031031031", "胜场数", 5},       {"31031031031031", "平场数", 5},
+        {"31031031031031", "负场数", 4},       {"31031031031031", "积分和", 20},
+        {"31031031031031", "断点数", 13},      {"31031031031031", "连号个数", 0},
+        {"31031031031031", "主场连胜", 1},     {"31031031031031", "极号间距", 3},
+        {"31031031031031", "胜平场数", 10},    {"31031031031031", "胜负场数", 9},
+        {"31031031031031", "平负场数", 9},     {"31031031031031", "胜平场数差", 0},
+        {"31031031031031", "胜负场数差", 1},   {"31031031031031", "平负场数差", 1},
+        {"33333333333333", "主场连胜", 14},    {"33333333333333", "胜平连号", 0},
+        {"33333333333333", "最大胜间隔", 0},   {"33333333333333", "邻号乘积和", 117},
         {"33333333333333", "号码位积和", 315}, {"33333333333333", "邻号间距和", 0},
-        {"33333333333333", "号码散度", 0},    {"33333333333333", "数字AC值", 1},
-        {"30303030303030", "邻号间距和", 39}, {"30303030303030", "奇偶断点", 13},
-        {"30303030303030", "大小断点", 13},   {"31111111111111", "奇偶断点", 0},
-        {"33311000111333", "主场连负", 3},    {"33311000111333", "主场连平", 3},
-        {"33311000111333", "胜平连号", 6},    {"33311000111333", "平负连号", 8},
-        {"33311000111333", "胜负连号", 0},    {"33311000111333", "最大负间隔", 0},
-        {"03333333333330", "最大负间隔", 12}, {"33333330333333", "最大负间隔", 0},
-        {"10301111111113", "最大负间隔", 1},  {"13333333333333", "最大平间隔", 0},
-        {"31131111111111", "最大胜间隔", 2},  {"30000000000000", "号码散度", 3},
-        {"31000000000000", "号码散度", 2},    {"31000000000000", "数字AC值", 4},
+        {"33333333333333", "号码散度", 0},     {"33333333333333", "数字AC值", 1},
+        {"30303030303030", "邻号间距和", 39},  {"30303030303030", "奇偶断点", 13},
+        {"30303030303030", "大小断点", 13},    {"31111111111111", "奇偶断点", 0},
+        {"33311000111333", "主场连负", 3},     {"33311000111333", "主场连平", 3},
+        {"33311000111333", "胜平连号", 6},     {"33311000111333", "平负连号", 8},
+        {"33311000111333", "胜负连号", 0},     {"33311000111333", "最大负间隔", 0},
+        {"03333333333330", "最大负间隔", 12},  {"33333330333333", "最大负间隔", 0},
+        {"10301111111113", "最大负间隔", 1},   {"13333333333333", "最大平间隔", 0},
+        {"31131111111111", "最大胜间隔", 2},   {"30000000000000", "号码散度", 3},
+        {"31000000000000", "号码散度", 2},     {"31000000000000", "数字AC值", 4},
         {"31000000000000", "数字大小特征", 0}, {"31000000000000", "赔率和", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(Value(c.name, c.bet), c.value) << c.bet << " " << c.name;
@@ -51,7 +55,7 @@ TEST(Indicators, ValuesOnWholeBets) {
 
 TEST(Indicators, MaskedValuesSkipUnselectedPositions) {
     TSelection sel{};
-    sel[0] = sel[4] = sel[8] = 1;  // positions 1, 5 and 9
+    sel[0] = sel[4] = sel[8] = 1; // positions 1, 5 and 9
     const TBinChipD codes = Codes("31113000311111");
     // c1=3, c5=3, c9=3: no break among the selected positions
     EXPECT_EQ(TLotFunc::IndicatorMasked(51, codes, sel), 0);
@@ -61,11 +65,12 @@ TEST(Indicators, MaskedValuesSkipUnselectedPositions) {
     EXPECT_EQ(TLotFunc::IndicatorMasked(26, codes, sel), 3 * 1 + 3 * 5 + 3 * 9);
     EXPECT_EQ(TLotFunc::IndicatorMasked(21, codes, sel), 9);
     EXPECT_EQ(TLotFunc::CodeSumMasked(codes, sel), 9);
-    const TBinChipD other = Codes("31110000311111");  // c5 = 0
+    const TBinChipD other = Codes("31110000311111"); // c5 = 0
     EXPECT_EQ(TLotFunc::IndicatorMasked(51, other, sel), 2);
     EXPECT_EQ(TLotFunc::IndicatorMasked(25, other, sel), 6);
     EXPECT_EQ(TLotFunc::IndicatorMasked(81, Codes("00000000000000"), sel), 0);
-    for (int id : {47, 48, 49, 61, 63}) EXPECT_EQ(TLotFunc::IndicatorMasked(id, other, sel), 0) << id;
+    for (int id : {47, 48, 49, 61, 63})
+        EXPECT_EQ(TLotFunc::IndicatorMasked(id, other, sel), 0) << id;
     TSelection all;
     all.fill(1);
     for (int id : {1, 2, 4, 5, 8, 21, 25, 26, 27, 41, 44, 45, 51, 53, 54, 62, 81, 84})
@@ -83,9 +88,9 @@ TEST(Indicators, NamesAndRanges) {
         int id;
         bool nonZero;
         int lo, hi;
-    } cases[] = {{1, false, 0, 14},  {8, false, -14, 14}, {21, false, 0, 42}, {25, false, 0, 39},
+    } cases[] = {{1, false, 0, 14},   {8, false, -14, 14}, {21, false, 0, 42}, {25, false, 0, 39},
                  {26, false, 0, 315}, {27, false, 0, 117}, {51, false, 0, 13}, {61, false, 0, 3},
-                 {63, false, 0, 4},  {63, true, 1, 4},    {99, false, 0, 14}, {501, false, 0, 14}};
+                 {63, false, 0, 4},   {63, true, 1, 4},    {99, false, 0, 14}, {501, false, 0, 14}};
     for (const auto& c : cases) {
         ASSERT_TRUE(TLotFunc::IndicatorRange(c.id, lo, c.nonZero, hi));
         EXPECT_EQ(lo, c.lo) << c.id;
@@ -95,10 +100,11 @@ TEST(Indicators, NamesAndRanges) {
 
 TEST(Indicators, EveryValueLiesInItsRange) {
     std::mt19937 rng(1);
-    const int ids[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 21, 25, 26, 27, 41, 42, 44, 45, 47, 48, 49,
-                       51, 53, 54, 61, 62, 63, 81, 82, 84};
+    const int ids[] = {1,  2,  4,  5,  6,  7,  8,  9,  10, 21, 25, 26, 27, 41, 42,
+                       44, 45, 47, 48, 49, 51, 53, 54, 61, 62, 63, 81, 82, 84};
     for (int round = 0; round < 2000; ++round) {
-        const TBinChipD codes = BinToCodes(IndexBin(std::uniform_int_distribution<int32_t>(0, kMaxIndex)(rng)));
+        const TBinChipD codes =
+            BinToCodes(IndexBin(std::uniform_int_distribution<int32_t>(0, kMaxIndex)(rng)));
         for (int id : ids) {
             int lo, hi;
             ASSERT_TRUE(TLotFunc::IndicatorRange(id, lo, false, hi));
@@ -159,8 +165,10 @@ TEST(Comparisons, CountsAndExpectations) {
     // a = (013) everywhere: each position expects 1/3 of a hit
     TBinChipF all = TAChipFunc::FullBin();
     EXPECT_EQ(TLotFunc::ExpectedHits(all, Bits("31031031031031")), 14 * 3333);
-    EXPECT_EQ(TLotFunc::ExpectedHits(Bits("(31)3333333333333"), Bits("31031031031031")), 5000 + 10000 * 4);
-    const TBinChipF a = Bits("33330000000000"), b = Bits("33000000000000"), c = Bits("31000000000000");
+    EXPECT_EQ(TLotFunc::ExpectedHits(Bits("(31)3333333333333"), Bits("31031031031031")),
+              5000 + 10000 * 4);
+    const TBinChipF a = Bits("33330000000000"), b = Bits("33000000000000"),
+                    c = Bits("31000000000000");
     // both wrong: position 3 and 4 (a=3, b=0, c=0); both right: 1 and 5..14
     EXPECT_EQ(TLotFunc::SameHitCount(a, b, c, 1), 2);
     EXPECT_EQ(TLotFunc::SameHitCount(a, b, c, 2), 2 + 11);
@@ -171,9 +179,9 @@ TEST(RecordOrder, SortSearchAndShuffle) {
     TArrBinChipF records{Bits("3"), Bits("(01)"), Bits("1"), Bits("0")};
     std::vector<int32_t> values{3, 2, 1, 0};
     TLotFunc::SortBinsWith(records, values);
-    EXPECT_EQ(values, (std::vector<int32_t>{0, 1, 2, 3}));  // 0 < 1 < {0,1} < 3
+    EXPECT_EQ(values, (std::vector<int32_t>{0, 1, 2, 3})); // 0 < 1 < {0,1} < 3
     EXPECT_EQ(TLotFunc::FindBin(records, Bits("(01)")), 2);
-    EXPECT_EQ(TLotFunc::FindBin(records, Bits("(01)"), 1), -1);  // beyond high
+    EXPECT_EQ(TLotFunc::FindBin(records, Bits("(01)"), 1), -1); // beyond high
     EXPECT_EQ(TLotFunc::FindBin(records, Bits("3"), -1, -5), 3);
     EXPECT_EQ(TLotFunc::FindBin({}, Bits("3")), -1);
     TLotFunc::SortBins(records, true);
@@ -188,7 +196,7 @@ TEST(RecordOrder, SortSearchAndShuffle) {
     EXPECT_EQ(x, y);
     EXPECT_NE(x, many);
     TLotFunc::SortBins(x);
-    EXPECT_EQ(x, many);  // a permutation
+    EXPECT_EQ(x, many); // a permutation
 }
 
 TEST(IntSets, TextRoundTrip) {
@@ -208,14 +216,14 @@ TEST(AutoInterval, KeepsTheShare) {
     EXPECT_EQ(TLotFuncBase::AutoInterval(h, false, 0, 20000), "1~5");
     EXPECT_EQ(TLotFuncBase::AutoInterval(h, false, 0, 9000), "2~4");
     EXPECT_EQ(TLotFuncBase::AutoInterval(h, false, 0, 7000), "3~3");
-    EXPECT_EQ(TLotFuncBase::AutoInterval(h, false, 1, 9500), "1~4");  // low end first, then high
+    EXPECT_EQ(TLotFuncBase::AutoInterval(h, false, 1, 9500), "1~4"); // low end first, then high
     EXPECT_EQ(TLotFuncBase::AutoInterval({0, 3, 0, 4}, true, 0, 10000), "1,3");
     EXPECT_EQ(TLotFuncBase::AutoInterval({0, 0}, false, 0, 5000), "");
     EXPECT_EQ(TLotFuncBase::AutoInterval({}, false, 0, 5000), "");
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor
 
 namespace velquor {
 namespace {
@@ -239,7 +247,8 @@ int PlainPairRun(const std::string& bet, char x, char y) {
 TEST(Indicators, TwoCodeRunsMatchAPlainScan) {
     std::mt19937 rng(11);
     for (int round = 0; round < 20000; ++round) {
-        const std::string bet = IndexText(std::uniform_int_distribution<int32_t>(0, kMaxIndex)(rng));
+        const std::string bet =
+            IndexText(std::uniform_int_distribution<int32_t>(0, kMaxIndex)(rng));
         const TBinChipD codes = BinToCodes(TAChipFunc::TextToBin(bet));
         ASSERT_EQ(TLotFunc::Indicator(47, codes), PlainPairRun(bet, '3', '1')) << bet;
         ASSERT_EQ(TLotFunc::Indicator(48, codes), PlainPairRun(bet, '3', '0')) << bet;
@@ -247,5 +256,5 @@ TEST(Indicators, TwoCodeRunsMatchAPlainScan) {
     }
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor

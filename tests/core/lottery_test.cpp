@@ -61,7 +61,7 @@ TEST(CodeRecords, Conversions) {
     EXPECT_EQ(bytes, (TByteArrayChip{3, 1, 0, 0}));
 
     TBinChipF bits{};
-    bits[0] = 11;  // a compound position reads as its highest code
+    bits[0] = 11; // a compound position reads as its highest code
     bits[1] = 3;
     bits[2] = 0;
     bits[3] = 4;
@@ -88,7 +88,7 @@ TEST(SingleBets, ValidityAndWildEquality) {
 
 TEST(PositionMasks, ApplyAndFlags) {
     EXPECT_EQ(ApplyPosMask("31031031031031", "YYYYYYYYYnnnnn"), "310310310#####");
-    EXPECT_EQ(ApplyPosMask("31031031031031", "yY"), "#1031031031031");  // only upper-case Y selects
+    EXPECT_EQ(ApplyPosMask("31031031031031", "yY"), "#1031031031031"); // only upper-case Y selects
     std::array<uint8_t, kMatches> flags{};
     EXPECT_EQ(PosMaskFlags("YnYnnnnnnnnnnYYYYY", flags), 3);
     EXPECT_EQ(flags[0], 1);
@@ -103,8 +103,8 @@ TEST(PositionMasks, MaskedBitsReadsGroupsPositionally) {
     EXPECT_EQ(bits[0], 8);
     EXPECT_EQ(bits[1], 2 | 2);
     EXPECT_EQ(bits[2], 1 | 8);
-    EXPECT_EQ(MaskedBits("310", "YY")[0], 0);       // lengths differ
-    EXPECT_EQ(MaskedBits("31,0", "YYY,")[0], 0);    // layouts differ
+    EXPECT_EQ(MaskedBits("310", "YY")[0], 0);    // lengths differ
+    EXPECT_EQ(MaskedBits("31,0", "YYY,")[0], 0); // layouts differ
 }
 
 TEST(BetSets, FlagsAndCounts) {
@@ -112,8 +112,8 @@ TEST(BetSets, FlagsAndCounts) {
     EXPECT_EQ(set.MaxIndex(), kMaxIndex);
     EXPECT_FALSE(set.Contains(5));
     set.Include(5);
-    set.Include(-1);          // ignored
-    set.Include(kSpaceSize);  // ignored
+    set.Include(-1);         // ignored
+    set.Include(kSpaceSize); // ignored
     EXPECT_TRUE(set.Contains(5));
     set.Exclude(5);
     EXPECT_FALSE(set.Contains(5));
@@ -142,10 +142,10 @@ TEST(BetSets, IntSetListsAscendingWithCounts) {
     EXPECT_EQ(counts, (TIntArrayChip{1, 2}));
     set.Exclude(1);
     EXPECT_FALSE(set.Contains(1));
-    TLotChip& base = set;  // the overrides apply through the base
+    TLotChip& base = set; // the overrides apply through the base
     base.Include(7);
     EXPECT_TRUE(base.Contains(7));
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor

@@ -12,15 +12,15 @@ TEST(TextCodec, GbkRoundTrip) {
     const std::string text = "中国足球胜负彩票 0(103)3";
     const auto gbk = Utf8ToGbk(text);
     ASSERT_TRUE(gbk);
-    EXPECT_EQ(gbk->size(), 8 * 2 + 8u);  // two bytes a Chinese character
+    EXPECT_EQ(gbk->size(), 8 * 2 + 8u); // two bytes a Chinese character
     EXPECT_EQ(GbkToUtf8(*gbk), text);
 }
 
 TEST(TextCodec, RefusesWhatCannotBeConverted) {
-    EXPECT_FALSE(GbkToUtf8("\x81"));          // truncated double-byte character
-    EXPECT_FALSE(Utf8ToGbk("\xe4\xb8"));      // truncated UTF-8
-    EXPECT_FALSE(Utf8ToGbk("\xf0\x9f\x98\x80"));  // an emoji has no GBK form
-    EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));    // overlong
+    EXPECT_FALSE(GbkToUtf8("\x81"));             // truncated double-byte character
+    EXPECT_FALSE(Utf8ToGbk("\xe4\xb8"));         // truncated UTF-8
+    EXPECT_FALSE(Utf8ToGbk("\xf0\x9f\x98\x80")); // an emoji has no GBK form
+    EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));       // overlong
     EXPECT_TRUE(IsValidUtf8("彩票"));
 }
 
@@ -52,7 +52,7 @@ TEST(TextCodec, FailedSaveKeepsTheOldFile) {
     const auto path = dir.Path() / "keep.txt";
     ASSERT_TRUE(SaveFileAtomic(path, "old"));
     EXPECT_FALSE(SaveFileAtomic(dir.Path() / "missing" / "x.txt", "new"));
-    if (geteuid() != 0) {  // root writes anywhere
+    if (geteuid() != 0) { // root writes anywhere
         chmod(dir.Path().c_str(), 0500);
         EXPECT_FALSE(SaveFileAtomic(path, "new"));
         chmod(dir.Path().c_str(), 0700);
@@ -61,5 +61,5 @@ TEST(TextCodec, FailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(ReadFileBytes(dir.Path() / "absent"));
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor

@@ -8,7 +8,8 @@ namespace velquor::testing {
 
 TTempDir::TTempDir() {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("velquor-test-" + std::to_string(rd()) + std::to_string(rd()));
+    path_ = std::filesystem::temp_directory_path() /
+            ("velquor-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path_);
 }
 
@@ -24,4 +25,4 @@ std::string ReadAll(const std::filesystem::path& path) {
     return ss.str();
 }
 
-}  // namespace velquor::testing
+} // namespace velquor::testing

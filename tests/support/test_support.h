@@ -64,4 +64,4 @@ private:
 
 std::string ReadAll(const std::filesystem::path& path);
 
-}  // namespace velquor::testing
+} // namespace velquor::testing
