@@ -9,6 +9,7 @@
 #include "app/program_folder.h"
 #include "bets/chip_stream.h"
 #include "bets/un_do_list.h"
+#include "core/settings.h"
 
 namespace velquor {
 
@@ -38,6 +39,10 @@ public:
     std::unique_ptr<TChipStream> CurrentStore;
     std::unique_ptr<TChipStream> FilterStore;
     std::unique_ptr<TUnDoList> UndoList;
+
+    // The program's settings; the configuration file once it is open, else
+    // values that live for this run only.
+    std::unique_ptr<TSettings> Config = std::make_unique<TMemorySettings>();
 
     // Both stores empty and a fresh undo history in the program folder.
     void CreateStores();
