@@ -1,0 +1,147 @@
+// What a filter is: conditions on a single bet, error tolerances, and the
+// detailed outcome used by simulation and validation.
+#pragma once
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/lottery.h"
+
+namespace velquor {
+
+// The bet under test in its three forms, derived once per bet by whoever runs
+// the scheme and handed to every filter. Each worker of a run has its own.
+struct TCurrentBet {
+    std::string_view Text;
+    TBinChipF Bits{};
+    TBinChipD Codes{};
+
+    static TCurrentBet FromText(std::string_view text);
+    static TCurrentBet FromBits(const TBinChipF& bits, std::string& textBuffer);
+};
+
+struct TOneDebugResult {
+    std::string Condition;
+    std::string Value;
+    int32_t Verdict = 0;  // 0 met, 1 failed, 2 failed beyond the over-tolerance
+};
+
+struct TDebugResult {
+    std::string Name;
+    std::vector<TOneDebugResult> Items;
+    std::string Info;
+    int32_t ErrCount = 0;
+    int32_t SupErrCount = 0;
+    int32_t Total = 0;
+};
+
+class TFilter;
+
+// Opens a filter's own dialog; the desktop program supplies one.
+class TFilterEditor {
+public:
+    virtual ~TFilterEditor() = default;
+    virtual bool EditFilter(TFilter& filter) = 0;
+};
+
+class TFilter {
+public:
+    TFilter() = default;
+    explicit TFilter(std::string name) : Name(std::move(name)) {}
+    virtual ~TFilter() = default;
+    TFilter(const TFilter&) = delete;
+    TFilter& operator=(const TFilter&) = delete;
+
+    std::string Name = "过滤";
+    std::string Text;
+    bool InTotalErr = false;
+    bool CanErr = false;
+    int32_t ErrMin = 0;
+    int32_t ErrMax = 0;
+    bool CanSupErr = false;
+    int32_t SupErrMin = 0;
+    int32_t SupErrMax = 0;
+    bool OneErrCap = true;
+
+    // Failed conditions and failed condition groups of the bet.
+    virtual void Evaluate(const TCurrentBet& bet, int32_t& errCount, int32_t& supErrCount) = 0;
+    virtual void Debug(const TCurrentBet& bet, bool showAll, TDebugResult& result);
+    // The filter's own dialog on Text; true when the user confirmed.
+    virtual bool Edit(TFilterEditor* editor) = 0;
+    virtual bool Answers() const = 0;
+    // Builds the evaluation structures from Text; false when it is malformed.
+    virtual bool Prepare() = 0;
+    virtual bool ParseText() { return true; }
+    virtual void EvaluateAll(const TCurrentBet& bet, int32_t& errCount, int32_t& supErrCount) {
+        Evaluate(bet, errCount, supErrCount);
+    }
+    // Rewrites the value ranges of the conditions from a sample of bets;
+    // returns the number of conditions changed.
+    virtual int AutoRange(std::vector<std::string>& /*conditions*/, const TArrBinChipF& /*sample*/) { return 0; }
+    // The common filter keeps a tolerance text of its own in the scheme.
+    virtual std::string OwnToleranceText() const { return {}; }
+    virtual void SetOwnToleranceText(std::string_view) {}
+
+    bool Init();
+    int32_t GetErrCount(const TCurrentBet& bet);
+    void GetDebugResult(const TCurrentBet& bet, bool showAll, TDebugResult& result);
+    int32_t GetErrCountAll(const TCurrentBet& bet);
+    int32_t GetRawErrCount(const TCurrentBet& bet, int which);
+    bool IsOverErr(int32_t count) const { return count > ErrMax || (!CanErr && count > 0); }
+    int RunAutoRange(std::vector<std::string>& conditions, const TArrBinChipF& sample);
+
+    // Why the last Init failed, for the messages around it.
+    const std::string& InitError() const { return initError_; }
+
+    // "E|0-2", "S|1-3": letter, "|", minimum, "-", maximum.
+    static bool ParseErrLine(std::string_view line, char letter, int32_t& min, int32_t& max);
+    // One-line storage of a multi-line text: CR becomes ";", the LF after it 0x07.
+    static std::string EncodeText(std::string_view text);
+    static std::string DecodeText(std::string_view text);
+
+protected:
+    std::string initError_;
+
+private:
+    int32_t ApplyTolerance(int32_t e, int32_t s) const;
+};
+
+// Base of every advanced filter: Text split into condition lines.
+class TSupFilter : public TFilter {
+public:
+    using TFilter::TFilter;
+    std::vector<std::string> Conditions;
+
+    void Evaluate(const TCurrentBet&, int32_t& errCount, int32_t& supErrCount) override {
+        errCount = supErrCount = 0;
+    }
+    void Debug(const TCurrentBet& bet, bool showAll, TDebugResult& result) override {
+        TFilter::Debug(bet, showAll, result);
+    }
+    bool Edit(TFilterEditor* editor) override { return editor ? editor->EditFilter(*this) : true; }
+    bool Answers() const override { return true; }
+    bool Prepare() override {
+        CanSupErr = false;
+        return true;
+    }
+    bool ParseText() override;
+};
+
+// A scheme entry whose name names no filter here (a plug-in of another
+// installation, say): kept and written back as it was, but it cannot judge
+// a bet, so it refuses to be made ready.
+class TPlaceholderFilter : public TFilter {
+public:
+    using TFilter::TFilter;
+    void Evaluate(const TCurrentBet&, int32_t& errCount, int32_t& supErrCount) override {
+        errCount = supErrCount = 0;
+    }
+    bool Edit(TFilterEditor*) override { return false; }
+    bool Answers() const override { return true; }
+    bool Prepare() override;
+};
+
+}  // namespace velquor

@@ -1,0 +1,194 @@
+#include "filters/filter_factory_base.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "core/ext_ini_file.h"
+#include "core/interaction.h"
+#include "core/str_util.h"
+#include "core/text_codec.h"
+
+namespace velquor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kModThreshold = 2000;
+
+size_t CharacterCount(std::string_view utf8) {
+    size_t n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+bool ToInt(std::string_view s, int32_t& v) {
+    s = TrimView(s);
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+// "Y|0-4": on, minimum, maximum; false when a bound is no number.
+bool ParseTotal(std::string_view total, bool& on, int32_t& min, int32_t& max) {
+    on = !total.empty() && (total[0] == 'Y' || total[0] == 'y');
+    min = max = 0;
+    if (!on) return true;
+    const size_t dash = total.find('-');
+    if (dash == std::string_view::npos || dash < 2) return false;
+    return ToInt(total.substr(2, dash - 2), min) && ToInt(total.substr(dash + 1, 100), max);
+}
+
+}  // namespace
+
+TFilterFactoryBase::TFilterFactoryBase(fs::path programFolder) : programFolder_(std::move(programFolder)) {}
+
+void TFilterFactoryBase::Clear() {
+    filters_.clear();
+    totalErrMin_ = totalErrMax_ = 0;
+}
+
+TFilter* TFilterFactoryBase::Add(std::unique_ptr<TFilter> filter) {
+    filters_.push_back(std::move(filter));
+    return filters_.back().get();
+}
+
+TFilter* TFilterFactoryBase::Items(int index) const {
+    return index >= 0 && index < Count() ? filters_[index].get() : nullptr;
+}
+
+TFilter* TFilterFactoryBase::AddDllFilter(std::string_view name, const fs::path&) {
+    lastError_ = "对不起，过滤插件“" + std::string(name) + "”暂时无法使用！";
+    return nullptr;
+}
+
+void TFilterFactoryBase::SetTotalErr(bool on, int32_t min, int32_t max) {
+    totalErr_ = on;
+    totalErrMin_ = min;
+    totalErrMax_ = max;
+}
+
+void TFilterFactoryBase::GetTotalErr(bool& on, int32_t& min, int32_t& max) const {
+    on = totalErr_;
+    min = totalErrMin_;
+    max = totalErrMax_;
+}
+
+bool TFilterFactoryBase::InitAll(TPrompt& prompt) {
+    for (const auto& f : filters_) {
+        if (f->Init()) continue;
+        if (!prompt.AskYesNo(f->Name + " 过滤条件设置错误，忽略并继续吗？")) return false;
+    }
+    return true;
+}
+
+bool TFilterFactoryBase::IsFilteredOut(const TCurrentBet& bet) {
+    int64_t sum = 0;
+    for (const auto& f : filters_) {
+        const int32_t e = f->GetErrCount(bet);
+        sum += e;
+        if (sum > totalErrMax_) return true;
+        if (e > 0 && !f->InTotalErr) return true;
+    }
+    return sum < totalErrMin_;
+}
+
+bool TFilterFactoryBase::SaveToFile(const fs::path& file) {
+    lastError_.clear();
+    TExtIniFile ini(file);
+    ini.AutoSave = false;  // one write at the end
+    std::string list;
+    for (const auto& f : filters_) {
+        ini.WriteString("过滤", f->Name, TFilter::EncodeText(f->Text));
+        if (f->Name == kCommonFilterName) ini.WriteString("容错", kCommonFilterName, f->OwnToleranceText());
+        else if (f->InTotalErr) list += f->Name + "|";
+    }
+    ini.WriteString("容错", "高级过滤", list);
+    char total[48];
+    std::snprintf(total, sizeof total, "%s%d-%d", totalErr_ ? "Y|" : "N|", totalErrMin_, totalErrMax_);
+    ini.WriteString("容错", "总容错", total);
+    if (!ini.Save()) {
+        lastError_ = ini.SaveError();
+        return false;
+    }
+    return true;
+}
+
+bool TFilterFactoryBase::LoadFromFile(const fs::path& file) {
+    lastError_.clear();
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        lastError_ = "对不起，文件不存在：" + file.string();
+        return false;
+    }
+    const TExtIniFile ini(file);
+    if (!ini.LoadError().empty()) {
+        lastError_ = "对不起，投注方案文件格式错误（" + ini.LoadError() + "）！";
+        return false;
+    }
+    if (!ini.HasSection("容错")) {
+        lastError_ = "对不起，投注方案文件中没有过滤设置（缺少[容错]部分）！";
+        return false;
+    }
+    auto scratch = NewEmpty();
+    const std::string list = ini.ReadString("容错", "高级过滤", "");
+    const std::string total = ini.ReadString("容错", "总容错", "");
+    std::vector<std::string> keys;
+    ini.ReadSection("过滤", keys);
+    for (const auto& key : keys) {
+        if (TrimView(key).empty()) {
+            lastError_ = "对不起，投注方案文件的[过滤]部分有无法识别的行！";
+            return false;
+        }
+        TFilter* f = scratch->FilterByName(key);
+        if (!f) {
+            lastError_ = scratch->LastError();
+            return false;
+        }
+        f->Text = TFilter::DecodeText(ini.ReadString("过滤", key, ""));
+        if (f->Name == kCommonFilterName) f->SetOwnToleranceText(ini.ReadString("容错", kCommonFilterName, ""));
+        else f->InTotalErr = list.find(f->Name + "|") != std::string::npos;
+    }
+    bool on = false;
+    int32_t min = 0, max = 0;
+    if (!ParseTotal(total, on, min, max)) {
+        lastError_ = "对不起，总容错设置错误：" + total;
+        return false;
+    }
+    filters_ = std::move(scratch->filters_);
+    SetTotalErr(on, min, max);
+    return true;
+}
+
+fs::path TFilterFactoryBase::ModFilePath(std::string_view name) const {
+    // The name comes from files too: keep it a plain file name in the folder.
+    std::string safe(name);
+    for (char& c : safe)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) c = '_';
+    if (safe == "." || safe == "..") safe = "_";
+    return programFolder_ / ("~" + safe + ".mod");
+}
+
+std::string TFilterFactoryBase::StoreModText(std::string_view text, std::string_view name) const {
+    if (CharacterCount(text) <= kModThreshold || programFolder_.empty()) return std::string(text);
+    const fs::path path = ModFilePath(name);
+    const auto gbk = Utf8ToGbk(text);
+    if (!gbk || !SaveFileAtomic(path, *gbk)) return std::string(text);
+    return path.string();
+}
+
+std::string TFilterFactoryBase::ExpandModText(std::string_view text) const {
+    const size_t at = text.find(".mod");
+    if (at == std::string_view::npos || at == 0) return std::string(text);
+    // Only side files this program wrote are read: a "~...mod" file in the
+    // program folder. Any other text is a condition text like the rest.
+    const fs::path path(text);
+    const std::string fileName = path.filename().string();
+    if (programFolder_.empty() || path.parent_path() != programFolder_ || fileName.size() < 5 ||
+        fileName[0] != '~' || fileName.compare(fileName.size() - 4, 4, ".mod") != 0)
+        return std::string(text);
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) return {};
+    return GbkToUtf8(*bytes).value_or(std::string());
+}
+
+}  // namespace velquor

@@ -1,0 +1,72 @@
+// A filter scheme: the ordered filters with a total tolerance, the
+// whole-scheme test of a bet, and the filter part of scheme files.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "filters/filter.h"
+
+namespace velquor {
+
+class TPrompt;
+
+inline constexpr std::string_view kCommonFilterName = "常用过滤";
+
+class TFilterFactoryBase {
+public:
+    // Long condition texts go to side files in the program folder.
+    explicit TFilterFactoryBase(std::filesystem::path programFolder = {});
+    virtual ~TFilterFactoryBase() = default;
+
+    // The filter of that name in the scheme, else a new one appended; null
+    // (with the reason in LastError) when no filter of that name can be made.
+    virtual TFilter* FilterByName(std::string_view name) = 0;
+
+    void Clear();
+    int Count() const { return static_cast<int>(filters_.size()); }
+    TFilter* Add(std::unique_ptr<TFilter> filter);
+    TFilter* Items(int index) const;
+    TFilter* AddDllFilter(std::string_view name, const std::filesystem::path& path);
+
+    void SetTotalErr(bool on, int32_t min, int32_t max);
+    void GetTotalErr(bool& on, int32_t& min, int32_t& max) const;
+    bool TotalErr() const { return totalErr_; }
+    int32_t TotalErrMin() const { return totalErrMin_; }
+    int32_t TotalErrMax() const { return totalErrMax_; }
+
+    // Makes every filter ready; a filter that fails is named in a question
+    // whether to go on. False when the user stops.
+    bool InitAll(TPrompt& prompt);
+    // True when the scheme removes the bet.
+    bool IsFilteredOut(const TCurrentBet& bet);
+
+    // The sections "过滤" and "容错", added to whatever the file holds.
+    bool SaveToFile(const std::filesystem::path& file);
+    // False with a message naming what is wrong; the scheme is then as it was.
+    bool LoadFromFile(const std::filesystem::path& file);
+
+    // A text over 2000 characters is kept in "~" + name + ".mod" in the
+    // program folder and shown as that file's path.
+    std::string StoreModText(std::string_view text, std::string_view name) const;
+    std::string ExpandModText(std::string_view text) const;
+
+    const std::string& LastError() const { return lastError_; }
+
+protected:
+    // A factory of the same kind, for loading into a scratch scheme.
+    virtual std::unique_ptr<TFilterFactoryBase> NewEmpty() const = 0;
+    std::filesystem::path ModFilePath(std::string_view name) const;
+
+    std::vector<std::unique_ptr<TFilter>> filters_;
+    bool totalErr_ = false;
+    int32_t totalErrMin_ = 0;
+    int32_t totalErrMax_ = 0;
+    std::filesystem::path programFolder_;
+    std::string lastError_;
+};
+
+}  // namespace velquor
