@@ -80,5 +80,6 @@ int Transform(TCliContext& c, const std::function<bool(TChipStream&)>& apply);
 // The command tables of each subsystem.
 std::vector<TCliCommand> BetCommands();
 std::vector<TCliCommand> ResultCommands();
+std::vector<TCliCommand> SchemeCommands();
 
 } // namespace velquor

@@ -23,7 +23,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
 
-}  // namespace
+} // namespace
 
 TExtIniFile::TExtIniFile(std::filesystem::path fileName) : fileName_(std::move(fileName)) {
     std::error_code ec;
@@ -62,7 +62,8 @@ TExtIniFile::TExtIniFile(std::filesystem::path fileName) : fileName_(std::move(f
 long TExtIniFile::FindHeader(std::string_view section) const {
     const std::string header = "[" + UpperAscii(section) + "]";
     for (size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].size() == header.size() && UpperAscii(lines_[i]) == header) return static_cast<long>(i);
+        if (lines_[i].size() == header.size() && UpperAscii(lines_[i]) == header)
+            return static_cast<long>(i);
     return -1;
 }
 
@@ -72,7 +73,8 @@ size_t TExtIniFile::BodyEnd(size_t h) const {
     return i;
 }
 
-std::string TExtIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+std::string TExtIniFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view def) const {
     const long h = FindHeader(section);
     if (h < 0) return std::string(def);
     const std::string prefix = std::string(key) + "=";
@@ -94,7 +96,8 @@ void TExtIniFile::ReadSection(std::string_view section, std::vector<std::string>
     }
 }
 
-void TExtIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+void TExtIniFile::WriteString(std::string_view section, std::string_view key,
+                              std::string_view value) {
     const std::string keyLine = std::string(key) + "=" + std::string(value);
     const std::string prefix = std::string(key) + "=";
     const long h = FindHeader(section);
@@ -130,7 +133,9 @@ void TExtIniFile::EraseSection(std::string_view section) {
     Save();
 }
 
-void TExtIniFile::SetText(std::string_view text) { lines_ = SplitLines(text); }
+void TExtIniFile::SetText(std::string_view text) {
+    lines_ = SplitLines(text);
+}
 
 bool TExtIniFile::Save() {
     saveError_.clear();
@@ -141,4 +146,4 @@ bool TExtIniFile::Save() {
     return true;
 }
 
-}  // namespace velquor
+} // namespace velquor

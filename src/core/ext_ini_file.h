@@ -25,8 +25,10 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
     bool AutoSave = true;
 
-    std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const override;
-    void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view def) const override;
+    void WriteString(std::string_view section, std::string_view key,
+                     std::string_view value) override;
     // Key names of a section in file order; nothing for a file not on disk.
     void ReadSection(std::string_view section, std::vector<std::string>& keys) const;
     bool HasSection(std::string_view section) const { return FindHeader(section) >= 0; }
@@ -48,4 +50,4 @@ private:
     std::string saveError_;
 };
 
-}  // namespace velquor
+} // namespace velquor

@@ -16,9 +16,11 @@ bool ToInt(std::string_view s, int32_t& v) {
     return !s.empty() && ec == std::errc() && p == s.data() + s.size();
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-}  // namespace
+} // namespace
 
 TCurrentBet TCurrentBet::FromText(std::string_view text) {
     TCurrentBet bet;
@@ -55,8 +57,10 @@ bool TFilter::Init() {
 
 int32_t TFilter::ApplyTolerance(int32_t e, int32_t s) const {
     if (CanErr) e = (e >= ErrMin && e <= ErrMax) ? 0 : (e == 0 ? 1 : e);
-    if (CanSupErr) s = (s >= SupErrMin && s <= SupErrMax) ? 0 : (s == 0 ? 1 : s);
-    else s = 0;
+    if (CanSupErr)
+        s = (s >= SupErrMin && s <= SupErrMax) ? 0 : (s == 0 ? 1 : s);
+    else
+        s = 0;
     const int64_t r = static_cast<int64_t>(e) + s;
     if (r > 1 && OneErrCap) return 1;
     return static_cast<int32_t>(std::min<int64_t>(r, INT32_MAX));
@@ -118,7 +122,8 @@ int TFilter::RunAutoRange(std::vector<std::string>& conditions, const TArrBinChi
 }
 
 bool TFilter::ParseErrLine(std::string_view line, char letter, int32_t& min, int32_t& max) {
-    if (line.size() < 4 || line[1] != '|' || LowerAscii(line[0]) != LowerAscii(letter)) return false;
+    if (line.size() < 4 || line[1] != '|' || LowerAscii(line[0]) != LowerAscii(letter))
+        return false;
     const size_t dash = line.find('-');
     if (dash == std::string_view::npos || dash < 3) return false;
     int32_t lo = 0, hi = 0;
@@ -183,4 +188,4 @@ bool TPlaceholderFilter::Prepare() {
     return false;
 }
 
-}  // namespace velquor
+} // namespace velquor

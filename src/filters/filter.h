@@ -26,7 +26,7 @@ struct TCurrentBet {
 struct TOneDebugResult {
     std::string Condition;
     std::string Value;
-    int32_t Verdict = 0;  // 0 met, 1 failed, 2 failed beyond the over-tolerance
+    int32_t Verdict = 0; // 0 met, 1 failed, 2 failed beyond the over-tolerance
 };
 
 struct TDebugResult {
@@ -80,7 +80,10 @@ public:
     }
     // Rewrites the value ranges of the conditions from a sample of bets;
     // returns the number of conditions changed.
-    virtual int AutoRange(std::vector<std::string>& /*conditions*/, const TArrBinChipF& /*sample*/) { return 0; }
+    virtual int AutoRange(std::vector<std::string>& /*conditions*/,
+                          const TArrBinChipF& /*sample*/) {
+        return 0;
+    }
     // The common filter keeps a tolerance text of its own in the scheme.
     virtual std::string OwnToleranceText() const { return {}; }
     virtual void SetOwnToleranceText(std::string_view) {}
@@ -144,4 +147,4 @@ public:
     bool Prepare() override;
 };
 
-}  // namespace velquor
+} // namespace velquor

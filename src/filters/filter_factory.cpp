@@ -18,9 +18,11 @@ std::string LowerAscii(std::string_view s) {
 
 // The families built into the program so far; a catalogue name not listed
 // here is refused until its family arrives.
-std::unique_ptr<TFilter> CreateBuiltIn(std::string_view) { return nullptr; }
+std::unique_ptr<TFilter> CreateBuiltIn(std::string_view) {
+    return nullptr;
+}
 
-}  // namespace
+} // namespace
 
 TFilterFactory::TFilterFactory(std::filesystem::path programFolder, const TSettings* config)
     : TFilterFactoryBase(std::move(programFolder)), config_(config) {}
@@ -67,19 +69,32 @@ bool TFilterFactory::IsCatalogueName(std::string_view name) {
 
 const std::array<TAdvancedRow, 27>& TFilterFactory::AdvancedRows() {
     static const std::array<TAdvancedRow, 27> rows{{
-        {1, "分组场次过滤", "分组场次", "高级A"},      {2, "连续场次过滤", "连续场次", "高级A"},
-        {3, "号码和值过滤", "号码和值", "高级A"},      {4, "单注组合特征过滤", "单注组合", "高级A"},
-        {5, "冷门过滤", "冷门过滤", "高级A"},          {6, "定位过滤", "定位过滤", "高级A"},
-        {7, "号码间隔过滤", "310间隔", "高级A"},       {8, "交集保留", "交集保留", "高级A"},
-        {9, "数字特征过滤", "数字特征", "高级A"},      {10, "特征串过滤", "特征串", "高级A"},
-        {11, "命中场次过滤", "命中场次", "高级A"},     {12, "交集滤除", "交集滤除", "高级A"},
-        {13, "超级媒体过滤", "超级媒体", "高级B"},     {14, "断点过滤", "断点过滤", "高级A"},
-        {15, "平均命中过滤", "平均命中", "高级B"},     {16, "号码遗传过滤", "号码遗传", "高级B"},
-        {17, "开奖历史过滤", "开奖过滤", "高级B"},     {18, "胜负赔率过滤", "赔率过滤", "高级B"},
-        {19, "超级媒体对比过滤", "超级对比", "高级B"}, {20, "历史指标排除过滤", "历史排除", "高级B"},
-        {21, "相同指标过滤", "相同指标", "高级A"},     {22, "首次末选过滤", "首次末选", "高级A"},
-        {23, "分组赔率过滤", "分组赔率", "高级B"},     {24, "媒体同对同错过滤", "同对同错", "高级B"},
-        {25, "命中组合过滤", "命中组合", "高级B"},     {26, "胜平负场数差过滤", "场数差", "高级B"},
+        {1, "分组场次过滤", "分组场次", "高级A"},
+        {2, "连续场次过滤", "连续场次", "高级A"},
+        {3, "号码和值过滤", "号码和值", "高级A"},
+        {4, "单注组合特征过滤", "单注组合", "高级A"},
+        {5, "冷门过滤", "冷门过滤", "高级A"},
+        {6, "定位过滤", "定位过滤", "高级A"},
+        {7, "号码间隔过滤", "310间隔", "高级A"},
+        {8, "交集保留", "交集保留", "高级A"},
+        {9, "数字特征过滤", "数字特征", "高级A"},
+        {10, "特征串过滤", "特征串", "高级A"},
+        {11, "命中场次过滤", "命中场次", "高级A"},
+        {12, "交集滤除", "交集滤除", "高级A"},
+        {13, "超级媒体过滤", "超级媒体", "高级B"},
+        {14, "断点过滤", "断点过滤", "高级A"},
+        {15, "平均命中过滤", "平均命中", "高级B"},
+        {16, "号码遗传过滤", "号码遗传", "高级B"},
+        {17, "开奖历史过滤", "开奖过滤", "高级B"},
+        {18, "胜负赔率过滤", "赔率过滤", "高级B"},
+        {19, "超级媒体对比过滤", "超级对比", "高级B"},
+        {20, "历史指标排除过滤", "历史排除", "高级B"},
+        {21, "相同指标过滤", "相同指标", "高级A"},
+        {22, "首次末选过滤", "首次末选", "高级A"},
+        {23, "分组赔率过滤", "分组赔率", "高级B"},
+        {24, "媒体同对同错过滤", "同对同错", "高级B"},
+        {25, "命中组合过滤", "命中组合", "高级B"},
+        {26, "胜平负场数差过滤", "场数差", "高级B"},
         {27, "分组场次差值过滤", "分组差值", "高级B"},
     }};
     return rows;
@@ -122,7 +137,8 @@ TFilter* TFilterFactory::FilterByName(std::string_view name) {
         return Add(std::move(filter));
     }
     const std::string trimmed = Trim(name);
-    const std::string registration = config_ ? config_->ReadString("过滤插件", trimmed, "") : std::string();
+    const std::string registration =
+        config_ ? config_->ReadString("过滤插件", trimmed, "") : std::string();
     if (!registration.empty()) {
         std::string lines = registration;
         for (size_t p = lines.find("&_&"); p != std::string::npos; p = lines.find("&_&", p + 2))
@@ -137,8 +153,8 @@ TFilter* TFilterFactory::FilterByName(std::string_view name) {
     return Add(std::make_unique<TPlaceholderFilter>(trimmed));
 }
 
-bool TConditionFile::Save(const std::filesystem::path& file, std::string_view name, std::string_view text,
-                          std::string& error) {
+bool TConditionFile::Save(const std::filesystem::path& file, std::string_view name,
+                          std::string_view text, std::string& error) {
     TExtIniFile ini(file);
     if (!ini.LoadError().empty()) {
         error = "对不起，过滤设置文件格式错误（" + ini.LoadError() + "）！";
@@ -158,8 +174,8 @@ bool TConditionFile::Save(const std::filesystem::path& file, std::string_view na
     return true;
 }
 
-bool TConditionFile::Load(const std::filesystem::path& file, std::string_view name, std::string& text,
-                          std::string& error) {
+bool TConditionFile::Load(const std::filesystem::path& file, std::string_view name,
+                          std::string& text, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = "对不起，文件不存在：" + file.string();
@@ -184,4 +200,4 @@ bool TConditionFile::Load(const std::filesystem::path& file, std::string_view na
     return true;
 }
 
-}  // namespace velquor
+} // namespace velquor

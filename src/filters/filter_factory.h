@@ -33,7 +33,8 @@ using TFilterCreator = std::function<std::unique_ptr<TFilter>()>;
 class TFilterFactory : public TFilterFactoryBase {
 public:
     // config gives the plug-in registrations (section "过滤插件"); may be null.
-    explicit TFilterFactory(std::filesystem::path programFolder = {}, const TSettings* config = nullptr);
+    explicit TFilterFactory(std::filesystem::path programFolder = {},
+                            const TSettings* config = nullptr);
 
     TFilter* FilterByName(std::string_view name) override;
 
@@ -64,11 +65,12 @@ private:
 // The per-filter condition file (".flt"): section "过滤", key = the filter's
 // name, value = the text with every line break as ";".
 struct TConditionFile {
-    static bool Save(const std::filesystem::path& file, std::string_view name, std::string_view text,
-                     std::string& error);
+    static bool Save(const std::filesystem::path& file, std::string_view name,
+                     std::string_view text, std::string& error);
     // The text with its line breaks back; false with a message when the file
     // or the key is missing or the file is malformed.
-    static bool Load(const std::filesystem::path& file, std::string_view name, std::string& text, std::string& error);
+    static bool Load(const std::filesystem::path& file, std::string_view name, std::string& text,
+                     std::string& error);
 };
 
-}  // namespace velquor
+} // namespace velquor

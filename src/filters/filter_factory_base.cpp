@@ -38,9 +38,10 @@ bool ParseTotal(std::string_view total, bool& on, int32_t& min, int32_t& max) {
     return ToInt(total.substr(2, dash - 2), min) && ToInt(total.substr(dash + 1, 100), max);
 }
 
-}  // namespace
+} // namespace
 
-TFilterFactoryBase::TFilterFactoryBase(fs::path programFolder) : programFolder_(std::move(programFolder)) {}
+TFilterFactoryBase::TFilterFactoryBase(fs::path programFolder)
+    : programFolder_(std::move(programFolder)) {}
 
 void TFilterFactoryBase::Clear() {
     filters_.clear();
@@ -95,16 +96,19 @@ bool TFilterFactoryBase::IsFilteredOut(const TCurrentBet& bet) {
 bool TFilterFactoryBase::SaveToFile(const fs::path& file) {
     lastError_.clear();
     TExtIniFile ini(file);
-    ini.AutoSave = false;  // one write at the end
+    ini.AutoSave = false; // one write at the end
     std::string list;
     for (const auto& f : filters_) {
         ini.WriteString("过滤", f->Name, TFilter::EncodeText(f->Text));
-        if (f->Name == kCommonFilterName) ini.WriteString("容错", kCommonFilterName, f->OwnToleranceText());
-        else if (f->InTotalErr) list += f->Name + "|";
+        if (f->Name == kCommonFilterName)
+            ini.WriteString("容错", kCommonFilterName, f->OwnToleranceText());
+        else if (f->InTotalErr)
+            list += f->Name + "|";
     }
     ini.WriteString("容错", "高级过滤", list);
     char total[48];
-    std::snprintf(total, sizeof total, "%s%d-%d", totalErr_ ? "Y|" : "N|", totalErrMin_, totalErrMax_);
+    std::snprintf(total, sizeof total, "%s%d-%d", totalErr_ ? "Y|" : "N|", totalErrMin_,
+                  totalErrMax_);
     ini.WriteString("容错", "总容错", total);
     if (!ini.Save()) {
         lastError_ = ini.SaveError();
@@ -145,8 +149,10 @@ bool TFilterFactoryBase::LoadFromFile(const fs::path& file) {
             return false;
         }
         f->Text = TFilter::DecodeText(ini.ReadString("过滤", key, ""));
-        if (f->Name == kCommonFilterName) f->SetOwnToleranceText(ini.ReadString("容错", kCommonFilterName, ""));
-        else f->InTotalErr = list.find(f->Name + "|") != std::string::npos;
+        if (f->Name == kCommonFilterName)
+            f->SetOwnToleranceText(ini.ReadString("容错", kCommonFilterName, ""));
+        else
+            f->InTotalErr = list.find(f->Name + "|") != std::string::npos;
     }
     bool on = false;
     int32_t min = 0, max = 0;
@@ -191,4 +197,4 @@ std::string TFilterFactoryBase::ExpandModText(std::string_view text) const {
     return GbkToUtf8(*bytes).value_or(std::string());
 }
 
-}  // namespace velquor
+} // namespace velquor

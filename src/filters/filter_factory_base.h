@@ -69,4 +69,4 @@ protected:
     std::string lastError_;
 };
 
-}  // namespace velquor
+} // namespace velquor

@@ -9,20 +9,22 @@ namespace {
 
 using testing::TPositionFilter;
 
-int32_t Errors(TFilter& f, const char* bet) { return f.GetErrCount(TCurrentBet::FromText(bet)); }
+int32_t Errors(TFilter& f, const char* bet) {
+    return f.GetErrCount(TCurrentBet::FromText(bet));
+}
 
 TEST(Tolerance, ErrorCountTable) {
     // conditions on matches 1..3 wanting 3; the bets fail 0 to 3 of them
     const char* bets[] = {"33300000000000", "13300000000000", "11300000000000", "11100000000000"};
     struct Case {
-        const char* head;  // tolerance lines before the conditions
+        const char* head; // tolerance lines before the conditions
         bool oneErrCap;
-        int expected[4];   // per number of failed conditions
+        int expected[4]; // per number of failed conditions
     } cases[] = {
         {"", true, {0, 1, 1, 1}},
-        {"", false, {0, 1, 1, 1}},  // without a tolerance the first failure ends the count
+        {"", false, {0, 1, 1, 1}}, // without a tolerance the first failure ends the count
         {"E|0-1\r\n", true, {0, 0, 1, 1}},
-        {"E|1-2\r\n", true, {1, 0, 0, 1}},  // a minimum above zero demands failures
+        {"E|1-2\r\n", true, {1, 0, 0, 1}}, // a minimum above zero demands failures
         {"E|1-2\r\n", false, {1, 0, 0, 3}},
         {"e|0-3\r\n", true, {0, 0, 0, 0}},
         {"S|0-1\r\n", false, {0, 1, 1, 1}},
@@ -32,7 +34,8 @@ TEST(Tolerance, ErrorCountTable) {
         f.Text = std::string(c.head) + "1=3\r\n2=3\r\n3=3";
         ASSERT_TRUE(f.Init()) << c.head;
         f.OneErrCap = c.oneErrCap;
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(Errors(f, bets[k]), c.expected[k]) << c.head << " fails " << k;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(Errors(f, bets[k]), c.expected[k]) << c.head << " fails " << k;
     }
 }
 
@@ -43,15 +46,16 @@ TEST(Tolerance, OverToleranceOnGroups) {
     EXPECT_TRUE(f.CanErr);
     EXPECT_TRUE(f.CanSupErr);
     f.OneErrCap = false;
-    EXPECT_EQ(Errors(f, "33300000000000"), 1);  // no failed group: below the minimum
+    EXPECT_EQ(Errors(f, "33300000000000"), 1); // no failed group: below the minimum
     EXPECT_EQ(Errors(f, "31300000000000"), 0);
     EXPECT_EQ(Errors(f, "31100000000000"), 2);
-    EXPECT_EQ(Errors(f, "11100000000000"), 2);  // the failed condition ends the count: 1 error, no group
+    EXPECT_EQ(Errors(f, "11100000000000"),
+              2); // the failed condition ends the count: 1 error, no group
 
     TPositionFilter noSup("位置");
     noSup.Text = "1=3\r\nG2=3";
     ASSERT_TRUE(noSup.Init());
-    EXPECT_EQ(Errors(noSup, "31000000000000"), 0);  // groups count only with an S line
+    EXPECT_EQ(Errors(noSup, "31000000000000"), 0); // groups count only with an S line
 }
 
 TEST(Tolerance, DebugResultNamesTheTolerance) {
@@ -99,9 +103,12 @@ TEST(ParseText, ToleranceLinesAndConditions) {
         {"   \r\n ", false, false, false, 0},
         {"S|0-1\r\n1=3", true, false, true, 1},
         {"1=3;2=1;3=0", true, false, false, 3},
-        {"E|0-2;\x07" "1=3;\x07" "2=1", true, true, false, 2},
+        {"E|0-2;\x07"
+         "1=3;\x07"
+         "2=1",
+         true, true, false, 2},
         {"1=3\r2=1\n3=0", true, false, false, 3},
-        {"X|0-2\r\n1=3", false, false, false, 2},  // not a tolerance line, and no condition either
+        {"X|0-2\r\n1=3", false, false, false, 2}, // not a tolerance line, and no condition either
     };
     for (const auto& c : cases) {
         TPositionFilter f("位置");
@@ -120,10 +127,17 @@ TEST(ParseText, ErrLineForms) {
         bool ok;
         int min, max;
     } cases[] = {
-        {"E|0-2", 'e', true, 0, 2},   {"e|10-20", 'E', true, 10, 20}, {"S|1-3", 's', true, 1, 3},
-        {"E|0-2", 's', false, 0, 0},  {"E0-2", 'e', false, 0, 0},     {"E|-2", 'e', false, 0, 0},
-        {"E|a-2", 'e', false, 0, 0},  {"E|0-x", 'e', false, 0, 0},    {"E|0-1234567890", 'e', true, 0, 123456789},
-        {"E|0-12x", 'e', false, 0, 0},                                {"", 'e', false, 0, 0},
+        {"E|0-2", 'e', true, 0, 2},
+        {"e|10-20", 'E', true, 10, 20},
+        {"S|1-3", 's', true, 1, 3},
+        {"E|0-2", 's', false, 0, 0},
+        {"E0-2", 'e', false, 0, 0},
+        {"E|-2", 'e', false, 0, 0},
+        {"E|a-2", 'e', false, 0, 0},
+        {"E|0-x", 'e', false, 0, 0},
+        {"E|0-1234567890", 'e', true, 0, 123456789},
+        {"E|0-12x", 'e', false, 0, 0},
+        {"", 'e', false, 0, 0},
     };
     for (const auto& c : cases) {
         int32_t lo = -7, hi = -7;
@@ -141,9 +155,12 @@ TEST(OneLineText, EncodeDecodeRoundTrips) {
         std::string encoded;
         std::string decoded;
     } cases[] = {
-        {"a\r\nb", "a;\x07" "b", "a\r\nb"},
+        {"a\r\nb",
+         "a;\x07"
+         "b",
+         "a\r\nb"},
         {"a\rb", "a;b", "a\rb"},
-        {"a\nb", "a\nb", "a\nb"},  // a bare LF is kept as it is
+        {"a\nb", "a\nb", "a\nb"}, // a bare LF is kept as it is
         {"a\r\n", "a;\x07", "a\r\n"},
         {"a\r", "a;", "a\r"},
         {"", "", ""},
@@ -155,5 +172,5 @@ TEST(OneLineText, EncodeDecodeRoundTrips) {
     EXPECT_EQ(TFilter::DecodeText("1=3;2=1"), "1=3\r2=1");
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor

@@ -46,7 +46,8 @@ public:
             const auto& w = wants_[i];
             const bool ok = bet.Text[w.pos] == w.code;
             if (!ok) ++(w.group ? r.SupErrCount : r.ErrCount);
-            if (showAll || !ok) r.Items.push_back({Conditions[i], std::string(1, bet.Text[w.pos]), ok ? 0 : 1});
+            if (showAll || !ok)
+                r.Items.push_back({Conditions[i], std::string(1, bet.Text[w.pos]), ok ? 0 : 1});
         }
     }
 
@@ -59,4 +60,4 @@ private:
     std::vector<Want> wants_;
 };
 
-}  // namespace velquor::testing
+} // namespace velquor::testing
