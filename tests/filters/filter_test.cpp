@@ -116,7 +116,9 @@ TEST(ParseText, ToleranceLinesAndConditions) {
         EXPECT_EQ(f.Init(), c.ok) << c.text;
         EXPECT_EQ(f.CanErr, c.canErr) << c.text;
         EXPECT_EQ(f.CanSupErr, c.canSupErr) << c.text;
-        if (c.ok) EXPECT_EQ(f.Conditions.size(), c.conditions) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(f.Conditions.size(), c.conditions) << c.text;
+        }
     }
 }
 
