@@ -1,6 +1,30 @@
 #include "app/lottery_init.h"
 
+#include "core/ext_ini_file.h"
+
 namespace velquor {
+
+namespace {
+
+// An unreadable configuration is kept aside rather than overwritten by the
+// first setting the user changes.
+void OpenConfig(TWorkbench& workbench) {
+    const auto file = workbench.Folder.ProgramPath(kConfigFileName);
+    auto config = std::make_unique<TExtIniFile>(file);
+    if (!config->LoadError().empty()) {
+        const auto aside = std::filesystem::path(file.string() + ".bad");
+        std::error_code ec;
+        std::filesystem::rename(file, aside, ec);
+        workbench.StartupNotes.push_back("配置文件 " + file.string() + " 无法读取（" +
+                                         config->LoadError() + "），已改名为 " +
+                                         aside.filename().string() + "，使用默认设置。");
+        config = std::make_unique<TExtIniFile>(file);
+    }
+    workbench.Config = std::move(config);
+    workbench.ApplyConfig();
+}
+
+} // namespace
 
 bool TLotteryInit::Run(TWorkbench& workbench, const std::optional<std::string>& homeOption,
                        std::string& error) {
@@ -19,6 +43,7 @@ bool TLotteryInit::Run(TWorkbench& workbench, const std::optional<std::string>& 
     n.MediaTemplate = f.ProgramPath("data\\ZCMTSet.mtm");
     n.CompTemplate = f.ProgramPath("data\\ZCCompSet.mtm");
     workbench.CreateStores();
+    OpenConfig(workbench);
     return true;
 }
 

@@ -2,6 +2,14 @@
 
 namespace velquor {
 
+void TWorkbench::ApplyConfig() {
+    Options = TConfigValues::Read(*Config, Folder);
+    if (UndoList) {
+        UndoList->SetEnabled(Options.ReDo);
+        UndoList->SetCapacity(Options.RedoTimes);
+    }
+}
+
 void TWorkbench::CreateStores() {
     CurrentStore = std::make_unique<TChipStream>();
     FilterStore = std::make_unique<TChipStream>();

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/config.h"
 #include "app/program_folder.h"
 #include "bets/chip_stream.h"
 #include "bets/un_do_list.h"
@@ -43,6 +45,14 @@ public:
     // The program's settings; the configuration file once it is open, else
     // values that live for this run only.
     std::unique_ptr<TSettings> Config = std::make_unique<TMemorySettings>();
+    // The general settings as read at start or last applied.
+    TConfigValues Options;
+    // What start-up had to tell the user (an unreadable configuration, say).
+    std::vector<std::string> StartupNotes;
+
+    // Reads the general settings and applies them: the undo history's
+    // state and depth among them.
+    void ApplyConfig();
 
     // Both stores empty and a fresh undo history in the program folder.
     void CreateStores();

@@ -20,7 +20,7 @@ const std::vector<TCliCommand>& Commands() {
         std::vector<TCliCommand> all{
             {"help", "help", "列出全部命令", {}, {}, 0, 0, CmdHelp},
         };
-        for (auto&& table : {BetCommands(), ResultCommands(), SchemeCommands()})
+        for (auto&& table : {BetCommands(), ResultCommands(), SchemeCommands(), ConfigCommands()})
             all.insert(all.end(), table.begin(), table.end());
         return all;
     }();

@@ -81,5 +81,6 @@ int Transform(TCliContext& c, const std::function<bool(TChipStream&)>& apply);
 std::vector<TCliCommand> BetCommands();
 std::vector<TCliCommand> ResultCommands();
 std::vector<TCliCommand> SchemeCommands();
+std::vector<TCliCommand> ConfigCommands();
 
 } // namespace velquor
