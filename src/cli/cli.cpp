@@ -20,7 +20,8 @@ const std::vector<TCliCommand>& Commands() {
         std::vector<TCliCommand> all{
             {"help", "help", "列出全部命令", {}, {}, 0, 0, CmdHelp},
         };
-        for (auto&& table : {BetCommands(), ResultCommands(), SchemeCommands(), ConfigCommands()})
+        for (auto&& table : {BetCommands(), ResultCommands(), ResultOpCommands(), SchemeCommands(),
+                             ConfigCommands()})
             all.insert(all.end(), table.begin(), table.end());
         return all;
     }();

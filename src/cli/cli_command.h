@@ -80,6 +80,7 @@ int Transform(TCliContext& c, const std::function<bool(TChipStream&)>& apply);
 // The command tables of each subsystem.
 std::vector<TCliCommand> BetCommands();
 std::vector<TCliCommand> ResultCommands();
+std::vector<TCliCommand> ResultOpCommands();
 std::vector<TCliCommand> SchemeCommands();
 std::vector<TCliCommand> ConfigCommands();
 
