@@ -149,6 +149,15 @@ TChipStream::TChipStream(fs::path fileName) : fileName_(std::move(fileName)) {
         if (const auto bytes = ReadFileBytes(fileName_)) LoadBinary(*bytes);
 }
 
+void TChipStream::Swap(TChipStream& other) noexcept {
+    block_.swap(other.block_);
+    std::swap(totalBets_, other.totalBets_);
+    std::swap(recordCount_, other.recordCount_);
+    std::swap(recordSize_, other.recordSize_);
+    std::swap(compoundCount_, other.compoundCount_);
+    std::swap(position_, other.position_);
+}
+
 void TChipStream::InitHeader() {
     totalBets_ = recordCount_ = compoundCount_ = 0;
     recordSize_ = kRecordSize;

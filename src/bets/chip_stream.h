@@ -88,6 +88,9 @@ public:
     std::string UnionAll() const;
     void GetPage(std::vector<std::string>& list, int32_t page) const;
 
+    // Exchanges the whole content (block, totals, position) with another store.
+    void Swap(TChipStream& other) noexcept;
+
     // Writes the single bets of a record at the current position.
     void ExpandBin(const TBinChipF& record, int depth = 0);
 

@@ -22,6 +22,9 @@ public:
     // Shows the text as it stands.
     virtual void SetInfo(std::string_view text) = 0;
     virtual bool Cancelled() const = 0;
+    // An indefinite wait: the bar and the cancel button give way to a busy
+    // indicator.
+    virtual void SetBusy(bool /*on*/) {}
 };
 
 enum class TPromptAnswer { Yes, No, Cancel };

@@ -345,7 +345,120 @@ int32_t ValueOf(int32_t id, const View& v) {
     }
 }
 
+constexpr uint32_t kAllMatches = (1u << kMatches) - 1;
+constexpr uint32_t kPairs = kAllMatches >> 1; // bit i: matches i + 1 and i + 2
+
+int Pc(uint32_t m) { return std::popcount(m); }
+
+// Adjacent matches holding x and y, in either order.
+int AdjacentPairs(uint32_t mx, uint32_t my) { return Pc(mx & (my >> 1)) + Pc(my & (mx >> 1)); }
+int AdjacentSame(uint32_t m) { return Pc(m & (m >> 1)); }
+
+struct MaskTables {
+    uint8_t longestRun[1u << kMatches];
+    uint8_t weightLow[128];  // sum of match numbers of bits 0..6
+    uint8_t weightHigh[128]; // of bits 7..13
+    constexpr MaskTables() : longestRun(), weightLow(), weightHigh() {
+        for (uint32_t m = 0; m < (1u << kMatches); ++m) {
+            int best = 0, run = 0;
+            for (int i = 0; i < kMatches; ++i) {
+                run = (m >> i) & 1u ? run + 1 : 0;
+                best = run > best ? run : best;
+            }
+            longestRun[m] = static_cast<uint8_t>(best);
+        }
+        for (uint32_t m = 0; m < 128; ++m) {
+            int lo = 0, hi = 0;
+            for (int i = 0; i < 7; ++i) {
+                if ((m >> i) & 1u) {
+                    lo += i + 1;
+                    hi += i + 8;
+                }
+            }
+            weightLow[m] = static_cast<uint8_t>(lo);
+            weightHigh[m] = static_cast<uint8_t>(hi);
+        }
+    }
+};
+
+constexpr MaskTables kTables{};
+
+int Weight(uint32_t m) { return kTables.weightLow[m & 127u] + kTables.weightHigh[(m >> 7) & 127u]; }
+
+int PairRunOfMasks(uint32_t mx, uint32_t my) {
+    uint32_t pair = mx | my;
+    int best = 0;
+    while (pair) {
+        const uint32_t low = pair & (~pair + 1);
+        const uint32_t run = pair & ~(pair + low);
+        pair &= ~run;
+        if ((run & mx) && (run & my)) best = std::max(best, Pc(run));
+    }
+    return best;
+}
+
+int LargestGapOfMask(uint32_t m) {
+    int best = 0, last = -1;
+    while (m) {
+        const int i = std::countr_zero(m);
+        if (last >= 0) best = std::max(best, i - last - 1);
+        last = i;
+        m &= m - 1;
+    }
+    return best;
+}
+
 } // namespace
+
+TBetMasks TBetMasks::FromBits(const TBinChipF& bits) {
+    TBetMasks masks;
+    uint64_t lo, hi;
+    std::memcpy(&lo, bits.data(), 8);
+    std::memcpy(&hi, bits.data() + 6, 8);
+    for (int code = 0; code < 4; ++code) {
+        const auto bit = static_cast<uint8_t>(1u << code);
+        masks.Of[code] = static_cast<uint16_t>(EqualBytes8(lo, bit) | ((EqualBytes8(hi, bit) >> 2) << 8));
+    }
+    masks.Plain = masks.Of[2] == 0 && (masks.Of[0] | masks.Of[1] | masks.Of[3]) == kAllMatches;
+    return masks;
+}
+
+int32_t TLotFunc::IndicatorOfMasks(int32_t id, const TBetMasks& masks, const TBinChipD& codes) {
+    if (!masks.Plain) return Indicator(id, codes);
+    const uint32_t m0 = masks.Of[0], m1 = masks.Of[1], m3 = masks.Of[3];
+    switch (id) {
+    case 1: return Pc(m0);
+    case 2: return Pc(m1);
+    case 4: return Pc(m3);
+    case 5: return kMatches - Pc(m0);
+    case 6: return kMatches - Pc(m1);
+    case 7: return kMatches - Pc(m3);
+    case 8: return Pc(m3) - Pc(m1);
+    case 9: return Pc(m3) - Pc(m0);
+    case 10: return Pc(m1) - Pc(m0);
+    case 21: return Pc(m1) + 3 * Pc(m3);
+    case 25: return AdjacentPairs(m0, m1) + 3 * AdjacentPairs(m0, m3) + 2 * AdjacentPairs(m1, m3);
+    case 26: return Weight(m1) + 3 * Weight(m3);
+    case 27: return AdjacentSame(m1) + 3 * AdjacentPairs(m1, m3) + 9 * AdjacentSame(m3);
+    case 41: return kTables.longestRun[m0];
+    case 42: return kTables.longestRun[m1];
+    case 44: return kTables.longestRun[m3];
+    case 45: return AdjacentSame(m0) + AdjacentSame(m1) + AdjacentSame(m3);
+    case 51: return kMatches - 1 - (AdjacentSame(m0) + AdjacentSame(m1) + AdjacentSame(m3));
+    case 47: return PairRunOfMasks(m3, m1);
+    case 48: return PairRunOfMasks(m3, m0);
+    case 49: return PairRunOfMasks(m1, m0);
+    case 53: {
+        const uint32_t odd = m1 | m3;
+        return Pc((odd ^ (odd >> 1)) & kPairs);
+    }
+    case 54: return Pc((m3 ^ (m3 >> 1)) & kPairs);
+    case 81: return LargestGapOfMask(m0);
+    case 82: return LargestGapOfMask(m1);
+    case 84: return LargestGapOfMask(m3);
+    default: return Indicator(id, codes);
+    }
+}
 
 TIntSet TLotFuncBase::IntSetFromText(std::string_view text, int offset) {
     TIntSet set;

@@ -35,11 +35,23 @@ struct TLotFuncBase {
                                     int offset, int64_t share);
 };
 
+// Where each code of a bet stands, one bit per match (bit i = match i + 1):
+// most indicators of a single bet are a few bit operations on these.
+struct TBetMasks {
+    uint16_t Of[4] = {0, 0, 0, 0};  // codes 0..3
+    // Every match holds one of the codes 0, 1 and 3.
+    bool Plain = false;
+
+    static TBetMasks FromBits(const TBinChipF& bits);
+};
+
 struct TLotFunc : TLotFuncBase {
     static int32_t NameToId(std::string_view name);
     static bool IndicatorRange(int32_t id, int& min, bool nonZeroMin, int& max);
     static int32_t Indicator(int32_t id, const TBinChipD& codes);
     static int32_t IndicatorMasked(int32_t id, const TBinChipD& codes, const TSelection& selection);
+    // The same value as Indicator, from the masks when the bet is plain.
+    static int32_t IndicatorOfMasks(int32_t id, const TBetMasks& masks, const TBinChipD& codes);
     static int32_t CodeSum(const TBinChipD& codes);
     static int32_t CodeSumMasked(const TBinChipD& codes, const TSelection& selection);
 

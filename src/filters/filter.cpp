@@ -27,6 +27,7 @@ TCurrentBet TCurrentBet::FromText(std::string_view text) {
     bet.Text = text;
     bet.Bits = TAChipFunc::TextToBin(text);
     bet.Codes = BinToCodes(bet.Bits);
+    bet.Masks = TBetMasks::FromBits(bet.Bits);
     return bet;
 }
 
@@ -34,6 +35,7 @@ TCurrentBet TCurrentBet::FromBits(const TBinChipF& bits, std::string& textBuffer
     TCurrentBet bet;
     bet.Bits = bits;
     bet.Codes = BinToCodes(bits);
+    bet.Masks = TBetMasks::FromBits(bits);
     textBuffer.assign(kMatches, '#');
     for (int i = 0; i < kMatches; ++i)
         if (bits[i]) textBuffer[i] = CodeChar[bet.Codes[i]];
@@ -117,8 +119,8 @@ int32_t TFilter::GetRawErrCount(const TCurrentBet& bet, int which) {
     return e + s;
 }
 
-int TFilter::RunAutoRange(std::vector<std::string>& conditions, const TArrBinChipF& sample) {
-    return sample.empty() ? 0 : AutoRange(conditions, sample);
+int TFilter::RunAutoRange(std::vector<std::string>& conditions, const TFilterSample& sample) {
+    return sample.Bets.empty() ? 0 : AutoRange(conditions, sample);
 }
 
 bool TFilter::ParseErrLine(std::string_view line, char letter, int32_t& min, int32_t& max) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/lot_func.h"
 #include "core/lottery.h"
 
 namespace velquor {
@@ -18,6 +19,7 @@ struct TCurrentBet {
     std::string_view Text;
     TBinChipF Bits{};
     TBinChipD Codes{};
+    TBetMasks Masks;
 
     static TCurrentBet FromText(std::string_view text);
     static TCurrentBet FromBits(const TBinChipF& bits, std::string& textBuffer);
@@ -36,6 +38,13 @@ struct TDebugResult {
     int32_t ErrCount = 0;
     int32_t SupErrCount = 0;
     int32_t Total = 0;
+};
+
+// A sample of bets for the batch aide, with the share of them a range is to
+// keep, in hundredths of a percent (9500 = 95 %).
+struct TFilterSample {
+    TArrBinChipF Bets;
+    int64_t Coverage = 10000;
 };
 
 class TFilter;
@@ -80,10 +89,10 @@ public:
     }
     // Rewrites the value ranges of the conditions from a sample of bets;
     // returns the number of conditions changed.
-    virtual int AutoRange(std::vector<std::string>& /*conditions*/,
-                          const TArrBinChipF& /*sample*/) {
-        return 0;
-    }
+    virtual int AutoRange(std::vector<std::string>& /*conditions*/, const TFilterSample& /*sample*/) { return 0; }
+    // Evaluate may run on several threads at once (it reads only what
+    // Prepare built).
+    virtual bool ThreadSafe() const { return false; }
     // The common filter keeps a tolerance text of its own in the scheme.
     virtual std::string OwnToleranceText() const { return {}; }
     virtual void SetOwnToleranceText(std::string_view) {}
@@ -94,7 +103,7 @@ public:
     int32_t GetErrCountAll(const TCurrentBet& bet);
     int32_t GetRawErrCount(const TCurrentBet& bet, int which);
     bool IsOverErr(int32_t count) const { return count > ErrMax || (!CanErr && count > 0); }
-    int RunAutoRange(std::vector<std::string>& conditions, const TArrBinChipF& sample);
+    int RunAutoRange(std::vector<std::string>& conditions, const TFilterSample& sample);
 
     // Why the last Init failed, for the messages around it.
     const std::string& InitError() const { return initError_; }

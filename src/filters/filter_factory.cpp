@@ -1,6 +1,7 @@
 #include "filters/filter_factory.h"
 
 #include "core/ext_ini_file.h"
+#include "filters/comm_filter.h"
 #include "core/settings.h"
 #include "core/str_util.h"
 #include "core/text_codec.h"
@@ -18,7 +19,8 @@ std::string LowerAscii(std::string_view s) {
 
 // The families built into the program so far; a catalogue name not listed
 // here is refused until its family arrives.
-std::unique_ptr<TFilter> CreateBuiltIn(std::string_view) {
+std::unique_ptr<TFilter> CreateBuiltIn(std::string_view name) {
+    if (name == kCommonFilterName) return std::make_unique<TCommFilter>();
     return nullptr;
 }
 

@@ -1,0 +1,172 @@
+#include "filters/filter_execution.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "bets/chip_stream.h"
+#include "core/interaction.h"
+#include "filters/filter.h"
+#include "filters/filter_factory_base.h"
+
+namespace velquor {
+
+namespace {
+
+// Below this many bets a second thread costs more than it saves.
+constexpr int64_t kParallelFrom = 20000;
+
+// Judges records [first, last) of the block into flags (1 = removed).
+void Judge(TFilterFactoryBase& scheme, const uint8_t* records, int64_t first, int64_t last, uint8_t* removed) {
+    std::string text;
+    text.reserve(kMatches);
+    for (int64_t i = first; i < last; ++i) {
+        TBinChipF bits;
+        std::memcpy(bits.data(), records + i * kRecordSize, kRecordSize);
+        const TCurrentBet bet = TCurrentBet::FromBits(bits, text);
+        removed[i - first] = scheme.IsFilteredOut(bet) ? 1 : 0;
+    }
+}
+
+int ChooseThreads(TFilterFactoryBase& scheme, int64_t bets, int requested) {
+    if (requested > 0) return requested;
+    if (bets < kParallelFrom) return 1;
+    for (int i = 0; i < scheme.Count(); ++i)
+        if (!scheme.Items(i)->ThreadSafe()) return 1;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+}  // namespace
+
+bool TFilterExecution::PrepareRun(const TChipStream& store, TFilterFactoryBase* scheme, TPrompt& prompt,
+                                  TProgress* progress, std::string& message) {
+    message.clear();
+    if (store.RecordCount() == 0) message = kMsgFilterNoBets;
+    else if (!scheme) message = kMsgFilterGatherFailed;
+    else if (scheme->Count() == 0) message = kMsgFilterNoConditions;
+    if (!message.empty()) return false;
+    if (progress) progress->ShowStatus("进行过滤准备操作");
+    if (!scheme->InitAll(prompt)) {
+        message = kMsgFilterBadConditions;
+        return false;
+    }
+    return true;
+}
+
+bool TFilterExecution::FilterLoop(TChipStream& current, TChipStream& removed, TFilterFactoryBase& scheme,
+                                  TProgress* progress, int threads) {
+    if (!current.ExpandCompounds(progress)) {
+        if (!current.LastError().empty()) throw std::runtime_error(current.LastError());
+        return false;  // cancelled while splitting compounds
+    }
+    if (progress) progress->SetBusy(false);
+    TChipStream old;
+    old.Swap(current);  // the current store is now empty and receives the kept bets
+    removed.ClearAll();
+    const int64_t n = old.RecordCount();
+    if (progress) {
+        progress->SetMax(n);
+        progress->ShowStatus("进行过滤处理");
+        progress->SetPosition(0);  // also clears the cancel flag
+    } else {
+        CancelFlag() = false;
+    }
+    const int64_t step = ProgressStep(n);
+    const int workers = ChooseThreads(scheme, n, threads);
+    const uint8_t* records = old.Block().data() + kHeaderSize;
+    TArrBinChipF kept, dropped;
+    kept.reserve(static_cast<size_t>(n));
+    std::vector<uint8_t> flags(static_cast<size_t>(std::min(step, n)));
+    auto cancelled = [&] { return progress ? progress->Cancelled() : CancelFlag().load(); };
+
+    // Blocks of one progress step: b = 1, step + 1, 2·step + 1, … are reported.
+    for (int64_t first = 0; first < n; first += step) {
+        const int64_t last = std::min(first + step, n);
+        const int64_t size = last - first;
+        if (workers > 1 && size >= 2 * workers) {
+            std::vector<std::thread> helpers;
+            const int64_t share = (size + workers - 1) / workers;
+            for (int w = 1; w < workers; ++w) {
+                const int64_t a = first + w * share, b = std::min(first + (w + 1) * share, last);
+                if (a < b) helpers.emplace_back(Judge, std::ref(scheme), records, a, b, flags.data() + (a - first));
+            }
+            Judge(scheme, records, first, std::min(first + share, last), flags.data());
+            for (auto& t : helpers) t.join();
+        } else {
+            Judge(scheme, records, first, last, flags.data());
+        }
+        for (int64_t i = 0; i < size; ++i) {
+            TBinChipF r;
+            std::memcpy(r.data(), records + (first + i) * kRecordSize, kRecordSize);
+            (flags[i] ? dropped : kept).push_back(r);
+        }
+        if (progress) progress->SetPosition(first + 1);
+        if (cancelled()) {
+            removed.ClearAll();
+            return false;
+        }
+    }
+    old.ClearAll();
+    current.SetAll(kept, static_cast<int32_t>(kept.size()));
+    removed.SetAll(dropped, static_cast<int32_t>(dropped.size()));
+    return true;
+}
+
+std::string TFilterExecution::SummaryMessage(int64_t before, int64_t after, double seconds) {
+    char secs[32];
+    std::snprintf(secs, sizeof secs, "%.8g", seconds);
+    std::string m = "过滤前为：" + std::to_string(before) + " 注。\r\n";
+    m += "过滤后为：" + std::to_string(after) + " 注。";
+    m += "\r过滤耗时：" + std::string(secs) + " 秒";
+    if (after == 0)
+        m += "\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！\r\n原因分析：您可以使用过滤校验功能对过滤条件进行检验！";
+    else
+        m += "\r\n\r\n特别提醒：\r\n使用过滤功能后将不能保证您中奖,\r\n投注结果是否中奖将取决于你的过滤条件！";
+    return m;
+}
+
+TFilterRunResult TFilterExecution::Run(TFilterRunHost& host, TChipStream& current, TChipStream& removed,
+                                       TFilterFactoryBase& scheme, TProgress* progress,
+                                       const std::function<std::chrono::steady_clock::time_point()>& clock) {
+    auto now = [&] { return clock ? clock() : std::chrono::steady_clock::now(); };
+    TFilterRunResult result;
+    const auto t0 = now();
+    host.OnMain([&] {
+        if (!progress) return;
+        progress->SetInfo("正在准备过滤，请稍等...");
+        progress->SetBusy(true);
+        progress->SetPosition(0);
+    });
+    try {
+        host.OnMain([&] { result.Prepared = host.Prepare(result.Message); });
+        if (result.Prepared) {
+            result.Before = current.TotalBets();
+            host.OnMain([&] { host.BackupForUndo(); });
+            result.Cancelled = !FilterLoop(current, removed, scheme, progress);
+            if (result.Cancelled) {
+                result.Message = kMsgFilterCancelled;
+            } else {
+                const auto t1 = now();
+                host.OnMain([&] {
+                    if (progress) {
+                        progress->SetInfo("加载过滤结果，请稍等 ...");
+                        progress->SetBusy(true);
+                    }
+                    host.ReloadResult();
+                });
+                result.After = current.TotalBets();
+                result.Message =
+                    SummaryMessage(result.Before, result.After, std::chrono::duration<double>(t1 - t0).count());
+            }
+        }
+    } catch (const std::exception& e) {
+        result.Message = e.what();
+    }
+    host.OnMain([&] { host.Finish(result.Message, result.Cancelled); });
+    return result;
+}
+
+}  // namespace velquor

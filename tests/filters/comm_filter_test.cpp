@@ -1,0 +1,150 @@
+#include "filters/comm_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/a_chip_func.h"
+#include "filters/filter_factory.h"
+
+namespace velquor {
+namespace {
+
+struct Scheme {
+    TFilterFactory factory;
+    TCommFilter* comm = nullptr;
+    Scheme(const char* text, const char* errNames, int totalMin, int totalMax) {
+        comm = static_cast<TCommFilter*>(factory.FilterByName("常用过滤"));
+        comm->Text = text;
+        comm->ErrNames = errNames;
+        factory.SetTotalErr(true, totalMin, totalMax);
+        EXPECT_TRUE(comm->Init());
+    }
+    bool Removed(const char* bet) { return factory.IsFilteredOut(TCurrentBet::FromText(bet)); }
+    int Errors(const char* bet) { return comm->GetErrCount(TCurrentBet::FromText(bet)); }
+};
+
+TEST(CommonFilter, HardAndTolerantFailures) {
+    // ten wins and a point sum of 30 + 4 draws
+    const char* tenWins20 = "33333333330000";   // 10 wins, point sum 30
+    Scheme hard("胜场数:3~9;积分和:9~32;", "", 0, 42);
+    EXPECT_EQ(hard.Errors(tenWins20), kCommHardFailure);
+    EXPECT_TRUE(hard.Removed(tenWins20));
+    EXPECT_FALSE(hard.comm->OneErrCap);
+    EXPECT_TRUE(hard.comm->InTotalErr);
+
+    Scheme tolerant("胜场数:3~9;积分和:9~32;", "胜场数|", 0, 1);
+    EXPECT_EQ(tolerant.Errors(tenWins20), 1);
+    EXPECT_FALSE(tolerant.Removed(tenWins20));
+    EXPECT_EQ(tolerant.Errors("33333333331111"), kCommHardFailure);  // point sum 34
+    EXPECT_TRUE(tolerant.Removed("33333333331111"));
+    EXPECT_EQ(tolerant.Errors("33333311110000"), 0);
+}
+
+TEST(CommonFilter, CountsEveryFailedConditionLikeAPlainCount) {
+    const char* text = "胜场数:3~9;平场数:2~6;负场数:2~8;连号个数:2~6;断点数:6~11;积分和:9~32;主场连胜:1~5;"
+                       "主场连平:1~3;主场连负:1~4;胜平连号:2~10;邻号间距和:12~26;邻号乘积和:20~60;胜负连号:2~10;"
+                       "平负连号:0~6;号码位积和:80~240;";
+    std::string all;
+    for (const auto& row : CommFilterRows()) all += std::string(row.Indicator) + "|";
+    Scheme s(text, all.c_str(), 0, 15);
+    const auto& rows = CommFilterRows();
+    std::mt19937 rng(5);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string bet = IndexText(std::uniform_int_distribution<int32_t>(0, kMaxIndex)(rng));
+        const TBinChipD codes = BinToCodes(TAChipFunc::TextToBin(bet));
+        int expected = 0;
+        for (const auto& row : rows) {
+            const int v = TLotFunc::Indicator(TLotFunc::NameToId(row.Indicator), codes);
+            expected += v < row.DefMin || v > row.DefMax;
+        }
+        ASSERT_EQ(s.Errors(bet.c_str()), expected) << bet;
+        int32_t e = 0, sup = 0;
+        s.comm->EvaluateAll(TCurrentBet::FromText(bet), e, sup);
+        ASSERT_EQ(e, expected);
+    }
+}
+
+TEST(CommonFilter, PrepareRefusesMalformedConditions) {
+    for (const char* text : {"胜场数:a~9;", "胜场数:3~;", "胜场数3~9;", "胜场数:3-9;", "A|胜场数:3~9;", "胜场数:3~9;;"}) {
+        TCommFilter f;
+        f.Text = text;
+        EXPECT_FALSE(f.Init()) << text;
+    }
+    TCommFilter empty;
+    EXPECT_TRUE(empty.Init());  // no condition: nothing to fail
+    TCommFilter tenDigits;
+    tenDigits.Text = "胜场数:3~0000000009xyz";  // the maximum is read from ten characters
+    EXPECT_TRUE(tenDigits.Init());
+    EXPECT_EQ(tenDigits.Items[0].MaxVal, 9);
+}
+
+TEST(CommonFilter, DebugListsTheConditions) {
+    TCommFilter f;
+    f.Text = "胜场数:3~9;积分和:9~32;";
+    ASSERT_TRUE(f.Init());
+    TDebugResult r;
+    f.GetDebugResult(TCurrentBet::FromText("33333333330000"), true, r);
+    ASSERT_EQ(r.Items.size(), 2u);
+    EXPECT_EQ(r.Items[0].Condition, "胜场数:3~9");
+    EXPECT_EQ(r.Items[0].Value, "10");
+    EXPECT_EQ(r.Items[0].Verdict, 1);
+    EXPECT_EQ(r.Items[1].Verdict, 0);
+    EXPECT_EQ(r.Total, 1);
+}
+
+TEST(CommonFilterPage, TextsRowsAndToleranceRule) {
+    TCommFltPageModel page;
+    EXPECT_EQ(page.GetFilterText(), "");
+    page.Rows[0].Checked = true;
+    page.Rows[5].Checked = true;
+    EXPECT_EQ(page.GetFilterText(), "胜场数:3~9;积分和:9~32;");
+    page.Rows[0].CanErr = true;
+    EXPECT_EQ(page.GetErrText(), "");  // the total tolerance is off
+    EXPECT_FALSE(page.CanErrEnabled(0));
+    page.SetErrAllowed(true);
+    EXPECT_EQ(page.GetErrText(), "胜场数|");
+    EXPECT_FALSE(page.CanErrEnabled(1));  // unchecked row
+
+    TCommFltPageModel loaded;
+    loaded.SetFilterText("积分和:10~30;邻号乘积和:5~117;平场数:99~3;");
+    EXPECT_TRUE(loaded.Rows[5].Checked);
+    EXPECT_EQ(loaded.Rows[5].Min, 10);
+    EXPECT_EQ(loaded.Rows[11].Max, 117);
+    EXPECT_TRUE(loaded.Rows[1].Checked);
+    EXPECT_FALSE(loaded.Rows[1].Min.has_value());  // 99 is not offered
+    EXPECT_FALSE(loaded.Rows[0].Checked);
+    EXPECT_EQ(loaded.GetFilterText(), "平场数:~3;积分和:10~30;邻号乘积和:5~117;");
+    TCommFilter f;  // a list without a selection fails to prepare
+    f.Text = loaded.GetFilterText();
+    EXPECT_FALSE(f.Init());
+    loaded.SetErrText("积分和|平场数|");
+    EXPECT_TRUE(loaded.Rows[5].CanErr);
+    EXPECT_FALSE(loaded.Rows[0].CanErr);
+    loaded.ToggleAllChecked();  // row 1 was off
+    for (const auto& r : loaded.Rows) EXPECT_TRUE(r.Checked);
+    loaded.ClearRows();
+    EXPECT_FALSE(loaded.AnyChecked());
+    EXPECT_EQ(CommFilterRows()[14].High, 315);
+    EXPECT_EQ(CommFilterRows()[11].High, 117);
+}
+
+TEST(CommonFilterPage, BatchAideSetsRangesFromTheSample) {
+    TCommFltPageModel page;
+    page.Rows[0].Checked = true;  // 胜场数
+    TFilterSample sample;
+    sample.Coverage = 8000;
+    // wins 0, 2, 2, ..., 3: counters 1, 0, 8, 1 for the values 0 to 3
+    sample.Bets.push_back(TAChipFunc::TextToBin("00000000000000"));
+    for (int i = 0; i < 8; ++i) sample.Bets.push_back(TAChipFunc::TextToBin("33000000000000"));
+    sample.Bets.push_back(TAChipFunc::TextToBin("33300000000000"));
+    EXPECT_EQ(page.RunBatchAide(sample), 1);
+    EXPECT_EQ(page.GetFilterText(), "胜场数:1~2;");
+    sample.Coverage = 9500;
+    EXPECT_EQ(page.RunBatchAide(sample), 1);
+    EXPECT_EQ(page.GetFilterText(), "胜场数:0~3;");
+    EXPECT_EQ(page.RunBatchAide(TFilterSample{}), 0);  // no sample: nothing changes
+}
+
+}  // namespace
+}  // namespace velquor
