@@ -83,5 +83,6 @@ std::vector<TCliCommand> ResultCommands();
 std::vector<TCliCommand> ResultOpCommands();
 std::vector<TCliCommand> SchemeCommands();
 std::vector<TCliCommand> ConfigCommands();
+std::vector<TCliCommand> FilterCommands();
 
 } // namespace velquor

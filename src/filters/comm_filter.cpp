@@ -16,13 +16,23 @@ bool ToInt(std::string_view s, int32_t& v) {
 
 std::vector<std::string> SemicolonLines(std::string_view text) {
     std::string lines(text);
-    for (size_t p = lines.find(';'); p != std::string::npos; p = lines.find(';', p + 2)) lines.replace(p, 1, "\r\n");
+    for (size_t p = lines.find(';'); p != std::string::npos; p = lines.find(';', p + 2))
+        lines.replace(p, 1, "\r\n");
     return SplitLines(lines);
 }
 
-}  // namespace
+} // namespace
 
-TCommFilterBase::TCommFilterBase() : TFilter(std::string(kCommonFilterName)) { InTotalErr = true; }
+TCommFilterBase::TCommFilterBase() : TFilter(std::string(kCommonFilterName)) {
+    InTotalErr = true;
+}
+
+// When the user runs a scheme despite a malformed line, the conditions
+// before it still judge the bets.
+void TCommFilterBase::KeepParsed(size_t count) {
+    Items.resize(count);
+    Conditions.resize(count);
+}
 
 bool TCommFilterBase::Prepare() {
     OneErrCap = false;
@@ -32,9 +42,10 @@ bool TCommFilterBase::Prepare() {
         const std::string& line = Conditions[i];
         const size_t colon = line.find(':');
         const size_t tilde = line.find('~');
-        if (line.find('|') != std::string::npos || colon == std::string::npos || tilde == std::string::npos ||
-            tilde < colon) {
+        if (line.find('|') != std::string::npos || colon == std::string::npos ||
+            tilde == std::string::npos || tilde < colon) {
             initError_ = "过滤条件“" + line + "”格式错误";
+            KeepParsed(i);
             return false;
         }
         const std::string name = line.substr(0, colon);
@@ -43,6 +54,7 @@ bool TCommFilterBase::Prepare() {
         if (!ToInt(std::string_view(line).substr(colon + 1, tilde - colon - 1), item.MinVal) ||
             !ToInt(std::string_view(line).substr(tilde + 1, 10), item.MaxVal)) {
             initError_ = "过滤条件“" + line + "”的范围不是数字";
+            KeepParsed(i);
             return false;
         }
         item.CanErr = ErrNames.find(name + "|") != std::string::npos;
@@ -84,7 +96,8 @@ void TCommFilterBase::Debug(const TCurrentBet& bet, bool showAll, TDebugResult& 
             ++result.ErrCount;
             ++result.Total;
         }
-        if (showAll || failed) result.Items.push_back({Conditions[i], std::to_string(v), failed ? 1 : 0});
+        if (showAll || failed)
+            result.Items.push_back({Conditions[i], std::to_string(v), failed ? 1 : 0});
     }
 }
 
@@ -96,7 +109,8 @@ int TCommFilterBase::AutoRange(std::vector<std::string>& conditions, const TFilt
     std::vector<TCurrentBet> bets;
     bets.reserve(sample.Bets.size());
     std::vector<std::string> buffers(sample.Bets.size());
-    for (size_t k = 0; k < sample.Bets.size(); ++k) bets.push_back(TCurrentBet::FromBits(sample.Bets[k], buffers[k]));
+    for (size_t k = 0; k < sample.Bets.size(); ++k)
+        bets.push_back(TCurrentBet::FromBits(sample.Bets[k], buffers[k]));
     int changed = 0;
     for (size_t i = 0; i < Items.size() && i < conditions.size(); ++i) {
         std::vector<int64_t> histogram(316, 0);
@@ -122,11 +136,21 @@ const std::array<TCommRowSpec, 15>& CommFilterRows() {
             hi = mx;
         };
         std::array<TCommRowSpec, 15> r{{
-            {"胜场数", 0, 14, 3, 9},     {"平场数", 0, 14, 2, 6},       {"负场数", 0, 14, 2, 8},
-            {"连号个数", 0, 13, 2, 6},   {"断点数", 0, 13, 6, 11},      {"积分和", 0, 42, 9, 32},
-            {"主场连胜", 0, 14, 1, 5},   {"主场连平", 0, 14, 1, 3},     {"主场连负", 0, 14, 1, 4},
-            {"胜平连号", 0, 14, 2, 10},  {"邻号间距和", 0, 39, 12, 26}, {"邻号乘积和", 0, 0, 20, 60},
-            {"胜负连号", 0, 14, 2, 10},  {"平负连号", 0, 14, 0, 6},     {"号码位积和", 0, 0, 80, 240},
+            {"胜场数", 0, 14, 3, 9},
+            {"平场数", 0, 14, 2, 6},
+            {"负场数", 0, 14, 2, 8},
+            {"连号个数", 0, 13, 2, 6},
+            {"断点数", 0, 13, 6, 11},
+            {"积分和", 0, 42, 9, 32},
+            {"主场连胜", 0, 14, 1, 5},
+            {"主场连平", 0, 14, 1, 3},
+            {"主场连负", 0, 14, 1, 4},
+            {"胜平连号", 0, 14, 2, 10},
+            {"邻号间距和", 0, 39, 12, 26},
+            {"邻号乘积和", 0, 0, 20, 60},
+            {"胜负连号", 0, 14, 2, 10},
+            {"平负连号", 0, 14, 0, 6},
+            {"号码位积和", 0, 0, 80, 240},
         }};
         range(r[11].Indicator, r[11].Low, r[11].High);
         range(r[14].Indicator, r[14].Low, r[14].High);
@@ -135,7 +159,9 @@ const std::array<TCommRowSpec, 15>& CommFilterRows() {
     return rows;
 }
 
-TCommFltPageModel::TCommFltPageModel() { ClearRows(); }
+TCommFltPageModel::TCommFltPageModel() {
+    ClearRows();
+}
 
 void TCommFltPageModel::ClearRows() {
     const auto& specs = CommFilterRows();
@@ -151,7 +177,8 @@ std::string TCommFltPageModel::GetFilterText() const {
     const auto& specs = CommFilterRows();
     for (int i = 0; i < kRows; ++i) {
         if (!Rows[i].Checked) continue;
-        text += std::string(specs[i].Indicator) + ":" + (Rows[i].Min ? std::to_string(*Rows[i].Min) : "") + "~" +
+        text += std::string(specs[i].Indicator) + ":" +
+                (Rows[i].Min ? std::to_string(*Rows[i].Min) : "") + "~" +
                 (Rows[i].Max ? std::to_string(*Rows[i].Max) : "") + ";";
     }
     return text;
@@ -172,7 +199,8 @@ void TCommFltPageModel::SetFilterText(std::string_view text) {
         const std::string head = std::string(specs[i].Indicator) + ":";
         const std::string* found = nullptr;
         for (const auto& line : lines) {
-            if (line.compare(0, head.size(), head) == 0 || line.find("|" + head) != std::string::npos) {
+            if (line.compare(0, head.size(), head) == 0 ||
+                line.find("|" + head) != std::string::npos) {
                 found = &line;
                 break;
             }
@@ -231,4 +259,4 @@ int TCommFltPageModel::RunBatchAide(const TFilterSample& sample) {
     return changed;
 }
 
-}  // namespace velquor
+} // namespace velquor

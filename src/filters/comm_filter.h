@@ -34,7 +34,7 @@ public:
 
     void Evaluate(const TCurrentBet& bet, int32_t& errCount, int32_t& supErrCount) override;
     void Debug(const TCurrentBet& bet, bool showAll, TDebugResult& result) override;
-    bool Edit(TFilterEditor*) override { return true; }  // the page is the editor
+    bool Edit(TFilterEditor*) override { return true; } // the page is the editor
     bool Answers() const override { return true; }
     bool Prepare() override;
     void EvaluateAll(const TCurrentBet& bet, int32_t& errCount, int32_t& supErrCount) override;
@@ -44,6 +44,7 @@ public:
     bool ThreadSafe() const override { return true; }
 
 protected:
+    void KeepParsed(size_t count);
     virtual int32_t ValueOf(size_t index, const TCurrentBet& bet) const = 0;
     virtual int32_t IdOf(std::string_view name) const = 0;
 };
@@ -59,7 +60,7 @@ protected:
 // One row of the common-filter page.
 struct TCommRowSpec {
     std::string_view Indicator;
-    int32_t Low, High;  // the values its lists offer
+    int32_t Low, High; // the values its lists offer
     int32_t DefMin, DefMax;
 };
 
@@ -71,7 +72,7 @@ class TCommFltPageModel {
 public:
     struct TRow {
         bool Checked = false;
-        std::optional<int32_t> Min, Max;  // no value: the list has no selection
+        std::optional<int32_t> Min, Max; // no value: the list has no selection
         bool CanErr = false;
     };
     static constexpr int kRows = 15;
@@ -103,4 +104,4 @@ private:
     bool errAllowed_ = false;
 };
 
-}  // namespace velquor
+} // namespace velquor

@@ -20,7 +20,8 @@ namespace {
 constexpr int64_t kParallelFrom = 20000;
 
 // Judges records [first, last) of the block into flags (1 = removed).
-void Judge(TFilterFactoryBase& scheme, const uint8_t* records, int64_t first, int64_t last, uint8_t* removed) {
+void Judge(TFilterFactoryBase& scheme, const uint8_t* records, int64_t first, int64_t last,
+           uint8_t* removed) {
     std::string text;
     text.reserve(kMatches);
     for (int64_t i = first; i < last; ++i) {
@@ -39,14 +40,17 @@ int ChooseThreads(TFilterFactoryBase& scheme, int64_t bets, int requested) {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
-}  // namespace
+} // namespace
 
-bool TFilterExecution::PrepareRun(const TChipStream& store, TFilterFactoryBase* scheme, TPrompt& prompt,
-                                  TProgress* progress, std::string& message) {
+bool TFilterExecution::PrepareRun(const TChipStream& store, TFilterFactoryBase* scheme,
+                                  TPrompt& prompt, TProgress* progress, std::string& message) {
     message.clear();
-    if (store.RecordCount() == 0) message = kMsgFilterNoBets;
-    else if (!scheme) message = kMsgFilterGatherFailed;
-    else if (scheme->Count() == 0) message = kMsgFilterNoConditions;
+    if (store.RecordCount() == 0)
+        message = kMsgFilterNoBets;
+    else if (!scheme)
+        message = kMsgFilterGatherFailed;
+    else if (scheme->Count() == 0)
+        message = kMsgFilterNoConditions;
     if (!message.empty()) return false;
     if (progress) progress->ShowStatus("进行过滤准备操作");
     if (!scheme->InitAll(prompt)) {
@@ -56,21 +60,21 @@ bool TFilterExecution::PrepareRun(const TChipStream& store, TFilterFactoryBase* 
     return true;
 }
 
-bool TFilterExecution::FilterLoop(TChipStream& current, TChipStream& removed, TFilterFactoryBase& scheme,
-                                  TProgress* progress, int threads) {
+bool TFilterExecution::FilterLoop(TChipStream& current, TChipStream& removed,
+                                  TFilterFactoryBase& scheme, TProgress* progress, int threads) {
     if (!current.ExpandCompounds(progress)) {
         if (!current.LastError().empty()) throw std::runtime_error(current.LastError());
-        return false;  // cancelled while splitting compounds
+        return false; // cancelled while splitting compounds
     }
     if (progress) progress->SetBusy(false);
     TChipStream old;
-    old.Swap(current);  // the current store is now empty and receives the kept bets
+    old.Swap(current); // the current store is now empty and receives the kept bets
     removed.ClearAll();
     const int64_t n = old.RecordCount();
     if (progress) {
         progress->SetMax(n);
         progress->ShowStatus("进行过滤处理");
-        progress->SetPosition(0);  // also clears the cancel flag
+        progress->SetPosition(0); // also clears the cancel flag
     } else {
         CancelFlag() = false;
     }
@@ -91,7 +95,9 @@ bool TFilterExecution::FilterLoop(TChipStream& current, TChipStream& removed, TF
             const int64_t share = (size + workers - 1) / workers;
             for (int w = 1; w < workers; ++w) {
                 const int64_t a = first + w * share, b = std::min(first + (w + 1) * share, last);
-                if (a < b) helpers.emplace_back(Judge, std::ref(scheme), records, a, b, flags.data() + (a - first));
+                if (a < b)
+                    helpers.emplace_back(Judge, std::ref(scheme), records, a, b,
+                                         flags.data() + (a - first));
             }
             Judge(scheme, records, first, std::min(first + share, last), flags.data());
             for (auto& t : helpers) t.join();
@@ -122,15 +128,18 @@ std::string TFilterExecution::SummaryMessage(int64_t before, int64_t after, doub
     m += "过滤后为：" + std::to_string(after) + " 注。";
     m += "\r过滤耗时：" + std::string(secs) + " 秒";
     if (after == 0)
-        m += "\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！\r\n原因分析：您可以使用过滤校验功能对过滤条件进行检验！";
+        m += "\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！\r\n原因分析：您可以使用过滤校验功"
+             "能对过滤条件进行检验！";
     else
-        m += "\r\n\r\n特别提醒：\r\n使用过滤功能后将不能保证您中奖,\r\n投注结果是否中奖将取决于你的过滤条件！";
+        m += "\r\n\r\n特别提醒：\r\n使用过滤功能后将不能保证您中奖,"
+             "\r\n投注结果是否中奖将取决于你的过滤条件！";
     return m;
 }
 
-TFilterRunResult TFilterExecution::Run(TFilterRunHost& host, TChipStream& current, TChipStream& removed,
-                                       TFilterFactoryBase& scheme, TProgress* progress,
-                                       const std::function<std::chrono::steady_clock::time_point()>& clock) {
+TFilterRunResult
+TFilterExecution::Run(TFilterRunHost& host, TChipStream& current, TChipStream& removed,
+                      TFilterFactoryBase& scheme, TProgress* progress,
+                      const std::function<std::chrono::steady_clock::time_point()>& clock) {
     auto now = [&] { return clock ? clock() : std::chrono::steady_clock::now(); };
     TFilterRunResult result;
     const auto t0 = now();
@@ -158,8 +167,8 @@ TFilterRunResult TFilterExecution::Run(TFilterRunHost& host, TChipStream& curren
                     host.ReloadResult();
                 });
                 result.After = current.TotalBets();
-                result.Message =
-                    SummaryMessage(result.Before, result.After, std::chrono::duration<double>(t1 - t0).count());
+                result.Message = SummaryMessage(result.Before, result.After,
+                                                std::chrono::duration<double>(t1 - t0).count());
             }
         }
     } catch (const std::exception& e) {
@@ -169,4 +178,4 @@ TFilterRunResult TFilterExecution::Run(TFilterRunHost& host, TChipStream& curren
     return result;
 }
 
-}  // namespace velquor
+} // namespace velquor

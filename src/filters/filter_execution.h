@@ -48,20 +48,21 @@ struct TFilterRunResult {
 struct TFilterExecution {
     // The checks of a run on the gathered scheme (null when gathering
     // failed), then InitAll. False with the refusal message.
-    static bool PrepareRun(const TChipStream& store, TFilterFactoryBase* scheme, TPrompt& prompt, TProgress* progress,
-                           std::string& message);
+    static bool PrepareRun(const TChipStream& store, TFilterFactoryBase* scheme, TPrompt& prompt,
+                           TProgress* progress, std::string& message);
     // Splits current into kept (left in current) and removed bets, in store
     // order, reporting about 100 progress points and polling cancellation at
     // each. False when cancelled: both stores are then empty.
     // threads: 0 chooses (several only when every filter allows it).
-    static bool FilterLoop(TChipStream& current, TChipStream& removed, TFilterFactoryBase& scheme, TProgress* progress,
-                           int threads = 0);
+    static bool FilterLoop(TChipStream& current, TChipStream& removed, TFilterFactoryBase& scheme,
+                           TProgress* progress, int threads = 0);
     static int64_t ProgressStep(int64_t bets) { return bets / 100 + 1; }
     static std::string SummaryMessage(int64_t before, int64_t after, double seconds);
     // A whole run on the calling thread (the worker).
-    static TFilterRunResult Run(TFilterRunHost& host, TChipStream& current, TChipStream& removed,
-                                TFilterFactoryBase& scheme, TProgress* progress,
-                                const std::function<std::chrono::steady_clock::time_point()>& clock = {});
+    static TFilterRunResult
+    Run(TFilterRunHost& host, TChipStream& current, TChipStream& removed,
+        TFilterFactoryBase& scheme, TProgress* progress,
+        const std::function<std::chrono::steady_clock::time_point()>& clock = {});
 };
 
-}  // namespace velquor
+} // namespace velquor

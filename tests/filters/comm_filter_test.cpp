@@ -26,7 +26,7 @@ struct Scheme {
 
 TEST(CommonFilter, HardAndTolerantFailures) {
     // ten wins and a point sum of 30 + 4 draws
-    const char* tenWins20 = "33333333330000";   // 10 wins, point sum 30
+    const char* tenWins20 = "33333333330000"; // 10 wins, point sum 30
     Scheme hard("胜场数:3~9;积分和:9~32;", "", 0, 42);
     EXPECT_EQ(hard.Errors(tenWins20), kCommHardFailure);
     EXPECT_TRUE(hard.Removed(tenWins20));
@@ -36,22 +36,24 @@ TEST(CommonFilter, HardAndTolerantFailures) {
     Scheme tolerant("胜场数:3~9;积分和:9~32;", "胜场数|", 0, 1);
     EXPECT_EQ(tolerant.Errors(tenWins20), 1);
     EXPECT_FALSE(tolerant.Removed(tenWins20));
-    EXPECT_EQ(tolerant.Errors("33333333331111"), kCommHardFailure);  // point sum 34
+    EXPECT_EQ(tolerant.Errors("33333333331111"), kCommHardFailure); // point sum 34
     EXPECT_TRUE(tolerant.Removed("33333333331111"));
     EXPECT_EQ(tolerant.Errors("33333311110000"), 0);
 }
 
 TEST(CommonFilter, CountsEveryFailedConditionLikeAPlainCount) {
-    const char* text = "胜场数:3~9;平场数:2~6;负场数:2~8;连号个数:2~6;断点数:6~11;积分和:9~32;主场连胜:1~5;"
-                       "主场连平:1~3;主场连负:1~4;胜平连号:2~10;邻号间距和:12~26;邻号乘积和:20~60;胜负连号:2~10;"
-                       "平负连号:0~6;号码位积和:80~240;";
+    const char* text =
+        "胜场数:3~9;平场数:2~6;负场数:2~8;连号个数:2~6;断点数:6~11;积分和:9~32;主场连胜:1~5;"
+        "主场连平:1~3;主场连负:1~4;胜平连号:2~10;邻号间距和:12~26;邻号乘积和:20~60;胜负连号:2~10;"
+        "平负连号:0~6;号码位积和:80~240;";
     std::string all;
     for (const auto& row : CommFilterRows()) all += std::string(row.Indicator) + "|";
     Scheme s(text, all.c_str(), 0, 15);
     const auto& rows = CommFilterRows();
     std::mt19937 rng(5);
     for (int round = 0; round < 3000; ++round) {
-        const std::string bet = IndexText(std::uniform_int_distribution<int32_t>(0, kMaxIndex)(rng));
+        const std::string bet =
+            IndexText(std::uniform_int_distribution<int32_t>(0, kMaxIndex)(rng));
         const TBinChipD codes = BinToCodes(TAChipFunc::TextToBin(bet));
         int expected = 0;
         for (const auto& row : rows) {
@@ -66,15 +68,23 @@ TEST(CommonFilter, CountsEveryFailedConditionLikeAPlainCount) {
 }
 
 TEST(CommonFilter, PrepareRefusesMalformedConditions) {
-    for (const char* text : {"胜场数:a~9;", "胜场数:3~;", "胜场数3~9;", "胜场数:3-9;", "A|胜场数:3~9;", "胜场数:3~9;;"}) {
+    for (const char* text : {"胜场数:a~9;", "胜场数:3~;", "胜场数3~9;", "胜场数:3-9;",
+                             "A|胜场数:3~9;", "胜场数:3~9;;"}) {
         TCommFilter f;
         f.Text = text;
         EXPECT_FALSE(f.Init()) << text;
     }
+    TCommFilter partly; // run anyway, the lines before the bad one still judge
+    partly.Text = "胜场数:3~9;积分和:a~32;平场数:2~6;";
+    EXPECT_FALSE(partly.Init());
+    ASSERT_EQ(partly.Items.size(), 1u);
+    int32_t e = 0, s = 0;
+    partly.Evaluate(TCurrentBet::FromText("33333333330000"), e, s);
+    EXPECT_EQ(e, kCommHardFailure);
     TCommFilter empty;
-    EXPECT_TRUE(empty.Init());  // no condition: nothing to fail
+    EXPECT_TRUE(empty.Init()); // no condition: nothing to fail
     TCommFilter tenDigits;
-    tenDigits.Text = "胜场数:3~0000000009xyz";  // the maximum is read from ten characters
+    tenDigits.Text = "胜场数:3~0000000009xyz"; // the maximum is read from ten characters
     EXPECT_TRUE(tenDigits.Init());
     EXPECT_EQ(tenDigits.Items[0].MaxVal, 9);
 }
@@ -100,11 +110,11 @@ TEST(CommonFilterPage, TextsRowsAndToleranceRule) {
     page.Rows[5].Checked = true;
     EXPECT_EQ(page.GetFilterText(), "胜场数:3~9;积分和:9~32;");
     page.Rows[0].CanErr = true;
-    EXPECT_EQ(page.GetErrText(), "");  // the total tolerance is off
+    EXPECT_EQ(page.GetErrText(), ""); // the total tolerance is off
     EXPECT_FALSE(page.CanErrEnabled(0));
     page.SetErrAllowed(true);
     EXPECT_EQ(page.GetErrText(), "胜场数|");
-    EXPECT_FALSE(page.CanErrEnabled(1));  // unchecked row
+    EXPECT_FALSE(page.CanErrEnabled(1)); // unchecked row
 
     TCommFltPageModel loaded;
     loaded.SetFilterText("积分和:10~30;邻号乘积和:5~117;平场数:99~3;");
@@ -112,16 +122,16 @@ TEST(CommonFilterPage, TextsRowsAndToleranceRule) {
     EXPECT_EQ(loaded.Rows[5].Min, 10);
     EXPECT_EQ(loaded.Rows[11].Max, 117);
     EXPECT_TRUE(loaded.Rows[1].Checked);
-    EXPECT_FALSE(loaded.Rows[1].Min.has_value());  // 99 is not offered
+    EXPECT_FALSE(loaded.Rows[1].Min.has_value()); // 99 is not offered
     EXPECT_FALSE(loaded.Rows[0].Checked);
     EXPECT_EQ(loaded.GetFilterText(), "平场数:~3;积分和:10~30;邻号乘积和:5~117;");
-    TCommFilter f;  // a list without a selection fails to prepare
+    TCommFilter f; // a list without a selection fails to prepare
     f.Text = loaded.GetFilterText();
     EXPECT_FALSE(f.Init());
     loaded.SetErrText("积分和|平场数|");
     EXPECT_TRUE(loaded.Rows[5].CanErr);
     EXPECT_FALSE(loaded.Rows[0].CanErr);
-    loaded.ToggleAllChecked();  // row 1 was off
+    loaded.ToggleAllChecked(); // row 1 was off
     for (const auto& r : loaded.Rows) EXPECT_TRUE(r.Checked);
     loaded.ClearRows();
     EXPECT_FALSE(loaded.AnyChecked());
@@ -131,7 +141,7 @@ TEST(CommonFilterPage, TextsRowsAndToleranceRule) {
 
 TEST(CommonFilterPage, BatchAideSetsRangesFromTheSample) {
     TCommFltPageModel page;
-    page.Rows[0].Checked = true;  // 胜场数
+    page.Rows[0].Checked = true; // 胜场数
     TFilterSample sample;
     sample.Coverage = 8000;
     // wins 0, 2, 2, ..., 3: counters 1, 0, 8, 1 for the values 0 to 3
@@ -143,8 +153,8 @@ TEST(CommonFilterPage, BatchAideSetsRangesFromTheSample) {
     sample.Coverage = 9500;
     EXPECT_EQ(page.RunBatchAide(sample), 1);
     EXPECT_EQ(page.GetFilterText(), "胜场数:0~3;");
-    EXPECT_EQ(page.RunBatchAide(TFilterSample{}), 0);  // no sample: nothing changes
+    EXPECT_EQ(page.RunBatchAide(TFilterSample{}), 0); // no sample: nothing changes
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor

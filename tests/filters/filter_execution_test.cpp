@@ -18,7 +18,8 @@ using testing::TScriptedPrompt;
 // The main window's part, as the tests play it.
 class THost : public TFilterRunHost {
 public:
-    THost(TChipStream& current, TUnDoList& undo, TFilterFactory& scheme) : current_(current), undo_(undo), scheme_(scheme) {}
+    THost(TChipStream& current, TUnDoList& undo, TFilterFactory& scheme)
+        : current_(current), undo_(undo), scheme_(scheme) {}
     bool showFltInfo = true;
     std::vector<std::string> steps;
     TScriptedPrompt prompt;
@@ -91,7 +92,10 @@ TEST_F(FilterRunTest, SmallStoreEndToEnd) {
     EXPECT_EQ(Texts(removed), dropped);
     EXPECT_EQ(current.TotalBets(), static_cast<int32_t>(kept.size()));
     ASSERT_EQ(host.prompt.shown.size(), 1u);
-    EXPECT_EQ(host.prompt.shown[0].rfind("I:过滤前为：300 注。\r\n过滤后为：" + std::to_string(kept.size()) + " 注。\r过滤耗时：", 0), 0u);
+    EXPECT_EQ(host.prompt.shown[0].rfind("I:过滤前为：300 注。\r\n过滤后为：" +
+                                             std::to_string(kept.size()) + " 注。\r过滤耗时：",
+                                         0),
+              0u);
     EXPECT_NE(host.prompt.shown[0].find("使用过滤功能后将不能保证您中奖,"), std::string::npos);
     EXPECT_TRUE(undo.CanUndo());
 }
@@ -110,7 +114,8 @@ TEST_F(FilterRunTest, NothingKeptGetsTheCheckReminder) {
     CommonFilter("胜场数:14~14;");
     TFilterExecution::Run(host, current, removed, scheme, nullptr);
     EXPECT_EQ(current.RecordCount(), 0);
-    EXPECT_NE(host.prompt.shown.back().find("特别提醒：请检查您的过滤条件设置是否正确！"), std::string::npos);
+    EXPECT_NE(host.prompt.shown.back().find("特别提醒：请检查您的过滤条件设置是否正确！"),
+              std::string::npos);
 }
 
 TEST_F(FilterRunTest, PrepareRefusals) {
@@ -144,7 +149,7 @@ TEST_F(FilterRunTest, PrepareRefusals) {
 
 TEST_F(FilterRunTest, ShowFltInfoOffShowsNothing) {
     host.showFltInfo = false;
-    TFilterExecution::Run(host, current, removed, scheme, nullptr);  // empty store: refused
+    TFilterExecution::Run(host, current, removed, scheme, nullptr); // empty store: refused
     Fill(20);
     CommonFilter("胜场数:0~14;");
     TFilterExecution::Run(host, current, removed, scheme, nullptr);
@@ -163,7 +168,7 @@ TEST_F(FilterRunTest, CancelMidRunEmptiesAndUndoRestores) {
     EXPECT_EQ(removed.RecordCount(), 0);
     EXPECT_EQ(host.prompt.shown, std::vector<std::string>{"W:过滤操作被取消！"});
     // it stopped at the first check point past 300, not at the end
-    EXPECT_EQ(progress.positions.back(), 309);  // the first check point (1 + 11k) past 300
+    EXPECT_EQ(progress.positions.back(), 309); // the first check point (1 + 11k) past 300
     ASSERT_TRUE(undo.CanUndo());
     undo.Undo();
     EXPECT_EQ(current.Block(), before);
@@ -200,5 +205,5 @@ TEST_F(FilterRunTest, ThreadsKeepOrderAndCounts) {
     EXPECT_EQ(current.RecordCount() + removed.RecordCount(), 60000);
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor
