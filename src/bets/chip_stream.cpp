@@ -4,8 +4,12 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "core/a_chip_func.h"
 #include "core/interaction.h"
@@ -29,7 +33,7 @@ int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-void PutInt(std::vector<uint8_t>& block, size_t offset, int32_t v) {
+void PutInt(TBlock& block, size_t offset, int32_t v) {
     const auto u = static_cast<uint32_t>(v);
     for (int k = 0; k < 4; ++k) block[offset + k] = static_cast<uint8_t>(u >> (8 * k));
 }
@@ -138,6 +142,27 @@ TBinChipF UnpackKey(uint64_t key) {
 
 } // namespace
 
+namespace {
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kHugeFrom = size_t{8} << 20;
+} // namespace
+
+void* AllocateBlockMemory(size_t bytes) {
+    if (bytes < kHugeFrom) return ::operator new(bytes);
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p) throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE); // a hint; fine when refused
+    return p;
+}
+
+void FreeBlockMemory(void* p, size_t bytes) noexcept {
+    if (bytes < kHugeFrom)
+        ::operator delete(p);
+    else
+        std::free(p);
+}
+
 TChipStream::TChipStream() {
     InitHeader();
 }
@@ -147,6 +172,16 @@ TChipStream::TChipStream(fs::path fileName) : fileName_(std::move(fileName)) {
     std::error_code ec;
     if (!fileName_.empty() && fs::is_regular_file(fileName_, ec))
         if (const auto bytes = ReadFileBytes(fileName_)) LoadBinary(*bytes);
+}
+
+void TChipStream::AdoptSingles(TBlock&& block) {
+    block_ = std::move(block);
+    if (block_.size() < kHeaderSize) block_.resize(kHeaderSize, 0);
+    Recount();
+    totalBets_ = recordCount_;
+    compoundCount_ = 0;
+    position_ = 0;
+    WriteHeader();
 }
 
 void TChipStream::Swap(TChipStream& other) noexcept {
@@ -649,7 +684,7 @@ bool TChipStream::ExpandCompounds(TProgress* progress) {
         progress->SetMax(recordCount_);
     }
     // Written straight into the new block: one allocation, each page touched once.
-    std::vector<uint8_t> expanded(kHeaderSize + static_cast<size_t>(singles) * kRecordSize);
+    TBlock expanded(kHeaderSize + static_cast<size_t>(singles) * kRecordSize);
     uint8_t* write = expanded.data() + kHeaderSize;
     for (int32_t i = 0; i < recordCount_; ++i) {
         if (progress && (i + 1) % kProgressEvery == 0) {

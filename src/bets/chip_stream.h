@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,6 +18,30 @@ namespace velquor {
 
 class TProgress;
 class TPrompt;
+
+// Memory for large blocks comes in huge pages where the system offers them:
+// a store of millions of records then costs a few page faults, not tens of
+// thousands.
+void* AllocateBlockMemory(size_t bytes);
+void FreeBlockMemory(void* p, size_t bytes) noexcept;
+
+// A vector that leaves new bytes uninitialised: a store of millions of
+// records is written once, not zeroed first.
+template <class T> struct TDefaultInitAllocator {
+    using value_type = T;
+    TDefaultInitAllocator() noexcept = default;
+    template <class U> TDefaultInitAllocator(const TDefaultInitAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(AllocateBlockMemory(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { FreeBlockMemory(p, n * sizeof(T)); }
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U> bool operator==(const TDefaultInitAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+using TBlock = std::vector<uint8_t, TDefaultInitAllocator<uint8_t>>;
 
 inline constexpr int kHeaderSize = 32;
 inline constexpr int kRecordSize = 14;
@@ -55,7 +81,7 @@ public:
     int32_t TotalBets() const { return totalBets_; }
     int32_t RecordCount() const { return recordCount_; }
     int32_t CompoundCount() const { return compoundCount_; }
-    const std::vector<uint8_t>& Block() const { return block_; }
+    const TBlock& Block() const { return block_; }
 
     void InitHeader();
     void WriteHeader();
@@ -88,6 +114,9 @@ public:
     std::string UnionAll() const;
     void GetPage(std::vector<std::string>& list, int32_t page) const;
 
+    // Takes a whole block (header space and records of codes 0..3) as the
+    // content: every record counts as one single bet.
+    void AdoptSingles(TBlock&& block);
     // Exchanges the whole content (block, totals, position) with another store.
     void Swap(TChipStream& other) noexcept;
 
@@ -122,7 +151,7 @@ private:
     void Refuse(std::string_view message) { lastError_ = message; }
 
     std::filesystem::path fileName_;
-    std::vector<uint8_t> block_;
+    TBlock block_;
     int32_t totalBets_ = 0;
     int32_t recordCount_ = 0;
     int32_t recordSize_ = kRecordSize;

@@ -348,11 +348,17 @@ int32_t ValueOf(int32_t id, const View& v) {
 constexpr uint32_t kAllMatches = (1u << kMatches) - 1;
 constexpr uint32_t kPairs = kAllMatches >> 1; // bit i: matches i + 1 and i + 2
 
-int Pc(uint32_t m) { return std::popcount(m); }
+int Pc(uint32_t m) {
+    return std::popcount(m);
+}
 
 // Adjacent matches holding x and y, in either order.
-int AdjacentPairs(uint32_t mx, uint32_t my) { return Pc(mx & (my >> 1)) + Pc(my & (mx >> 1)); }
-int AdjacentSame(uint32_t m) { return Pc(m & (m >> 1)); }
+int AdjacentPairs(uint32_t mx, uint32_t my) {
+    return Pc(mx & (my >> 1)) + Pc(my & (mx >> 1));
+}
+int AdjacentSame(uint32_t m) {
+    return Pc(m & (m >> 1));
+}
 
 struct MaskTables {
     uint8_t longestRun[1u << kMatches];
@@ -383,7 +389,9 @@ struct MaskTables {
 
 constexpr MaskTables kTables{};
 
-int Weight(uint32_t m) { return kTables.weightLow[m & 127u] + kTables.weightHigh[(m >> 7) & 127u]; }
+int Weight(uint32_t m) {
+    return kTables.weightLow[m & 127u] + kTables.weightHigh[(m >> 7) & 127u];
+}
 
 int PairRunOfMasks(uint32_t mx, uint32_t my) {
     uint32_t pair = mx | my;
@@ -415,49 +423,99 @@ TBetMasks TBetMasks::FromBits(const TBinChipF& bits) {
     uint64_t lo, hi;
     std::memcpy(&lo, bits.data(), 8);
     std::memcpy(&hi, bits.data() + 6, 8);
-    for (int code = 0; code < 4; ++code) {
-        const auto bit = static_cast<uint8_t>(1u << code);
-        masks.Of[code] = static_cast<uint16_t>(EqualBytes8(lo, bit) | ((EqualBytes8(hi, bit) >> 2) << 8));
-    }
-    masks.Plain = masks.Of[2] == 0 && (masks.Of[0] | masks.Of[1] | masks.Of[3]) == kAllMatches;
+    // bit k of every byte, gathered into one bit per match
+    auto gather = [](uint64_t word, int k) {
+        return static_cast<uint32_t>(
+            (((word >> k) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
+    };
+    constexpr int kBitOfCode[4] = {0, 1, 2, 3};
+    for (int code = 0; code < 4; ++code)
+        masks.Of[code] = static_cast<uint16_t>(gather(lo, kBitOfCode[code]) |
+                                               ((gather(hi, kBitOfCode[code]) >> 2) << 8));
+    const uint32_t m0 = masks.Of[0], m1 = masks.Of[1], m3 = masks.Of[3];
+    masks.Plain =
+        masks.Of[2] == 0 && (m0 | m1 | m3) == kAllMatches && Pc(m0) + Pc(m1) + Pc(m3) == kMatches;
     return masks;
 }
 
-int32_t TLotFunc::IndicatorOfMasks(int32_t id, const TBetMasks& masks, const TBinChipD& codes) {
-    if (!masks.Plain) return Indicator(id, codes);
-    const uint32_t m0 = masks.Of[0], m1 = masks.Of[1], m3 = masks.Of[3];
+TLotFunc::TMaskIndicator TLotFunc::MaskIndicatorFor(int32_t id) {
+    using M = const TBetMasks&;
     switch (id) {
-    case 1: return Pc(m0);
-    case 2: return Pc(m1);
-    case 4: return Pc(m3);
-    case 5: return kMatches - Pc(m0);
-    case 6: return kMatches - Pc(m1);
-    case 7: return kMatches - Pc(m3);
-    case 8: return Pc(m3) - Pc(m1);
-    case 9: return Pc(m3) - Pc(m0);
-    case 10: return Pc(m1) - Pc(m0);
-    case 21: return Pc(m1) + 3 * Pc(m3);
-    case 25: return AdjacentPairs(m0, m1) + 3 * AdjacentPairs(m0, m3) + 2 * AdjacentPairs(m1, m3);
-    case 26: return Weight(m1) + 3 * Weight(m3);
-    case 27: return AdjacentSame(m1) + 3 * AdjacentPairs(m1, m3) + 9 * AdjacentSame(m3);
-    case 41: return kTables.longestRun[m0];
-    case 42: return kTables.longestRun[m1];
-    case 44: return kTables.longestRun[m3];
-    case 45: return AdjacentSame(m0) + AdjacentSame(m1) + AdjacentSame(m3);
-    case 51: return kMatches - 1 - (AdjacentSame(m0) + AdjacentSame(m1) + AdjacentSame(m3));
-    case 47: return PairRunOfMasks(m3, m1);
-    case 48: return PairRunOfMasks(m3, m0);
-    case 49: return PairRunOfMasks(m1, m0);
-    case 53: {
-        const uint32_t odd = m1 | m3;
-        return Pc((odd ^ (odd >> 1)) & kPairs);
+    case 1:
+        return [](M m) -> int32_t { return Pc(m.Of[0]); };
+    case 2:
+        return [](M m) -> int32_t { return Pc(m.Of[1]); };
+    case 4:
+        return [](M m) -> int32_t { return Pc(m.Of[3]); };
+    case 5:
+        return [](M m) -> int32_t { return kMatches - Pc(m.Of[0]); };
+    case 6:
+        return [](M m) -> int32_t { return kMatches - Pc(m.Of[1]); };
+    case 7:
+        return [](M m) -> int32_t { return kMatches - Pc(m.Of[3]); };
+    case 8:
+        return [](M m) -> int32_t { return Pc(m.Of[3]) - Pc(m.Of[1]); };
+    case 9:
+        return [](M m) -> int32_t { return Pc(m.Of[3]) - Pc(m.Of[0]); };
+    case 10:
+        return [](M m) -> int32_t { return Pc(m.Of[1]) - Pc(m.Of[0]); };
+    case 21:
+        return [](M m) -> int32_t { return Pc(m.Of[1]) + 3 * Pc(m.Of[3]); };
+    case 25:
+        return [](M m) -> int32_t {
+            return AdjacentPairs(m.Of[0], m.Of[1]) + 3 * AdjacentPairs(m.Of[0], m.Of[3]) +
+                   2 * AdjacentPairs(m.Of[1], m.Of[3]);
+        };
+    case 26:
+        return [](M m) -> int32_t { return Weight(m.Of[1]) + 3 * Weight(m.Of[3]); };
+    case 27:
+        return [](M m) -> int32_t {
+            return AdjacentSame(m.Of[1]) + 3 * AdjacentPairs(m.Of[1], m.Of[3]) +
+                   9 * AdjacentSame(m.Of[3]);
+        };
+    case 41:
+        return [](M m) -> int32_t { return kTables.longestRun[m.Of[0]]; };
+    case 42:
+        return [](M m) -> int32_t { return kTables.longestRun[m.Of[1]]; };
+    case 44:
+        return [](M m) -> int32_t { return kTables.longestRun[m.Of[3]]; };
+    case 45:
+        return [](M m) -> int32_t {
+            return AdjacentSame(m.Of[0]) + AdjacentSame(m.Of[1]) + AdjacentSame(m.Of[3]);
+        };
+    case 51:
+        return [](M m) -> int32_t {
+            return kMatches - 1 -
+                   (AdjacentSame(m.Of[0]) + AdjacentSame(m.Of[1]) + AdjacentSame(m.Of[3]));
+        };
+    case 47:
+        return [](M m) -> int32_t { return PairRunOfMasks(m.Of[3], m.Of[1]); };
+    case 48:
+        return [](M m) -> int32_t { return PairRunOfMasks(m.Of[3], m.Of[0]); };
+    case 49:
+        return [](M m) -> int32_t { return PairRunOfMasks(m.Of[1], m.Of[0]); };
+    case 53:
+        return [](M m) -> int32_t {
+            const uint32_t odd = m.Of[1] | m.Of[3];
+            return Pc((odd ^ (odd >> 1)) & kPairs);
+        };
+    case 54:
+        return [](M m) -> int32_t { return Pc((m.Of[3] ^ (m.Of[3] >> 1)) & kPairs); };
+    case 81:
+        return [](M m) -> int32_t { return LargestGapOfMask(m.Of[0]); };
+    case 82:
+        return [](M m) -> int32_t { return LargestGapOfMask(m.Of[1]); };
+    case 84:
+        return [](M m) -> int32_t { return LargestGapOfMask(m.Of[3]); };
+    default:
+        return nullptr;
     }
-    case 54: return Pc((m3 ^ (m3 >> 1)) & kPairs);
-    case 81: return LargestGapOfMask(m0);
-    case 82: return LargestGapOfMask(m1);
-    case 84: return LargestGapOfMask(m3);
-    default: return Indicator(id, codes);
-    }
+}
+
+int32_t TLotFunc::IndicatorOfMasks(int32_t id, const TBetMasks& masks, const TBinChipF& bits) {
+    if (masks.Plain)
+        if (const TMaskIndicator f = MaskIndicatorFor(id)) return f(masks);
+    return Indicator(id, BinToCodes(bits));
 }
 
 TIntSet TLotFuncBase::IntSetFromText(std::string_view text, int offset) {

@@ -38,7 +38,7 @@ struct TLotFuncBase {
 // Where each code of a bet stands, one bit per match (bit i = match i + 1):
 // most indicators of a single bet are a few bit operations on these.
 struct TBetMasks {
-    uint16_t Of[4] = {0, 0, 0, 0};  // codes 0..3
+    uint16_t Of[4] = {0, 0, 0, 0}; // the matches whose set holds code 0..3
     // Every match holds one of the codes 0, 1 and 3.
     bool Plain = false;
 
@@ -50,8 +50,12 @@ struct TLotFunc : TLotFuncBase {
     static bool IndicatorRange(int32_t id, int& min, bool nonZeroMin, int& max);
     static int32_t Indicator(int32_t id, const TBinChipD& codes);
     static int32_t IndicatorMasked(int32_t id, const TBinChipD& codes, const TSelection& selection);
-    // The same value as Indicator, from the masks when the bet is plain.
-    static int32_t IndicatorOfMasks(int32_t id, const TBetMasks& masks, const TBinChipD& codes);
+    // The same value as Indicator on BinToCodes(bits), from the masks for
+    // the indicators that allow it when the bet is plain.
+    static int32_t IndicatorOfMasks(int32_t id, const TBetMasks& masks, const TBinChipF& bits);
+    // The mask form of an indicator for plain bets; null when it has none.
+    using TMaskIndicator = int32_t (*)(const TBetMasks&);
+    static TMaskIndicator MaskIndicatorFor(int32_t id);
     static int32_t CodeSum(const TBinChipD& codes);
     static int32_t CodeSumMasked(const TBinChipD& codes, const TSelection& selection);
 

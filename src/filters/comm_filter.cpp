@@ -77,6 +77,39 @@ void TCommFilterBase::Evaluate(const TCurrentBet& bet, int32_t& errCount, int32_
     errCount = count;
 }
 
+bool TCommFilter::Prepare() {
+    fast_.clear();
+    const bool ok = TCommFilterBase::Prepare();
+    for (const auto& item : Items) {
+        const auto value = TLotFunc::MaskIndicatorFor(item.ItemId);
+        if (!value) {
+            fast_.clear();
+            break;
+        }
+        fast_.push_back({value, item.MinVal, item.MaxVal, item.CanErr});
+    }
+    return ok;
+}
+
+void TCommFilter::Evaluate(const TCurrentBet& bet, int32_t& errCount, int32_t& supErrCount) {
+    if (!bet.Masks.Plain || fast_.size() != Items.size()) {
+        TCommFilterBase::Evaluate(bet, errCount, supErrCount);
+        return;
+    }
+    supErrCount = 0;
+    int32_t count = 0;
+    for (const TFast& f : fast_) {
+        const int32_t v = f.Value(bet.Masks);
+        if (v >= f.MinVal && v <= f.MaxVal) continue;
+        if (!f.CanErr) {
+            count = kCommHardFailure;
+            break;
+        }
+        ++count;
+    }
+    errCount = count;
+}
+
 void TCommFilterBase::EvaluateAll(const TCurrentBet& bet, int32_t& errCount, int32_t& supErrCount) {
     supErrCount = 0;
     int32_t count = 0;

@@ -50,11 +50,24 @@ protected:
 };
 
 class TCommFilter : public TCommFilterBase {
+public:
+    bool Prepare() override;
+    // The hot path: indicator values straight from the bet's code masks.
+    void Evaluate(const TCurrentBet& bet, int32_t& errCount, int32_t& supErrCount) override;
+
 protected:
     int32_t ValueOf(size_t index, const TCurrentBet& bet) const override {
-        return TLotFunc::IndicatorOfMasks(Items[index].ItemId, bet.Masks, bet.Codes);
+        return TLotFunc::IndicatorOfMasks(Items[index].ItemId, bet.Masks, bet.Bits);
     }
     int32_t IdOf(std::string_view name) const override { return TLotFunc::NameToId(name); }
+
+private:
+    struct TFast {
+        TLotFunc::TMaskIndicator Value;
+        int32_t MinVal, MaxVal;
+        bool CanErr;
+    };
+    std::vector<TFast> fast_; // empty when some condition has no mask form
 };
 
 // One row of the common-filter page.

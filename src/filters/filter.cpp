@@ -24,9 +24,9 @@ char LowerAscii(char c) {
 
 TCurrentBet TCurrentBet::FromText(std::string_view text) {
     TCurrentBet bet;
-    bet.Text = text;
+    bet.text_ = text;
+    bet.haveText_ = true;
     bet.Bits = TAChipFunc::TextToBin(text);
-    bet.Codes = BinToCodes(bet.Bits);
     bet.Masks = TBetMasks::FromBits(bet.Bits);
     return bet;
 }
@@ -34,13 +34,21 @@ TCurrentBet TCurrentBet::FromText(std::string_view text) {
 TCurrentBet TCurrentBet::FromBits(const TBinChipF& bits, std::string& textBuffer) {
     TCurrentBet bet;
     bet.Bits = bits;
-    bet.Codes = BinToCodes(bits);
     bet.Masks = TBetMasks::FromBits(bits);
-    textBuffer.assign(kMatches, '#');
-    for (int i = 0; i < kMatches; ++i)
-        if (bits[i]) textBuffer[i] = CodeChar[bet.Codes[i]];
-    bet.Text = textBuffer;
+    bet.textBuffer_ = &textBuffer;
     return bet;
+}
+
+std::string_view TCurrentBet::Text() const {
+    if (!haveText_) {
+        const TBinChipD& codes = Codes();
+        textBuffer_->assign(kMatches, '#');
+        for (int i = 0; i < kMatches; ++i)
+            if (Bits[i]) (*textBuffer_)[i] = CodeChar[codes[i]];
+        text_ = *textBuffer_;
+        haveText_ = true;
+    }
+    return text_;
 }
 
 void TFilter::Debug(const TCurrentBet&, bool, TDebugResult& result) {

@@ -13,16 +13,34 @@
 
 namespace velquor {
 
-// The bet under test in its three forms, derived once per bet by whoever runs
-// the scheme and handed to every filter. Each worker of a run has its own.
-struct TCurrentBet {
-    std::string_view Text;
+// The bet under test, handed to every filter of a scheme. Its code text and
+// code record are derived on first use, once per bet; each worker of a run
+// has its own.
+class TCurrentBet {
+public:
     TBinChipF Bits{};
-    TBinChipD Codes{};
     TBetMasks Masks;
 
+    // The text must outlive the bet.
     static TCurrentBet FromText(std::string_view text);
+    // textBuffer receives the code text when a filter asks for it.
     static TCurrentBet FromBits(const TBinChipF& bits, std::string& textBuffer);
+
+    std::string_view Text() const;
+    const TBinChipD& Codes() const {
+        if (!haveCodes_) {
+            codes_ = BinToCodes(Bits);
+            haveCodes_ = true;
+        }
+        return codes_;
+    }
+
+private:
+    mutable std::string_view text_;
+    mutable std::string* textBuffer_ = nullptr;
+    mutable TBinChipD codes_{};
+    mutable bool haveText_ = false;
+    mutable bool haveCodes_ = false;
 };
 
 struct TOneDebugResult {
@@ -89,7 +107,10 @@ public:
     }
     // Rewrites the value ranges of the conditions from a sample of bets;
     // returns the number of conditions changed.
-    virtual int AutoRange(std::vector<std::string>& /*conditions*/, const TFilterSample& /*sample*/) { return 0; }
+    virtual int AutoRange(std::vector<std::string>& /*conditions*/,
+                          const TFilterSample& /*sample*/) {
+        return 0;
+    }
     // Evaluate may run on several threads at once (it reads only what
     // Prepare built).
     virtual bool ThreadSafe() const { return false; }

@@ -81,8 +81,12 @@ bool TFilterExecution::FilterLoop(TChipStream& current, TChipStream& removed,
     const int64_t step = ProgressStep(n);
     const int workers = ChooseThreads(scheme, n, threads);
     const uint8_t* records = old.Block().data() + kHeaderSize;
-    TArrBinChipF kept, dropped;
-    kept.reserve(static_cast<size_t>(n));
+    // Both results are built as blocks and handed to the stores whole; their
+    // pages are touched only as records arrive.
+    TBlock kept(kHeaderSize + static_cast<size_t>(n) * kRecordSize);
+    TBlock dropped(kHeaderSize + static_cast<size_t>(n) * kRecordSize);
+    uint8_t* keptEnd = kept.data() + kHeaderSize;
+    uint8_t* droppedEnd = dropped.data() + kHeaderSize;
     std::vector<uint8_t> flags(static_cast<size_t>(std::min(step, n)));
     auto cancelled = [&] { return progress ? progress->Cancelled() : CancelFlag().load(); };
 
@@ -105,9 +109,9 @@ bool TFilterExecution::FilterLoop(TChipStream& current, TChipStream& removed,
             Judge(scheme, records, first, last, flags.data());
         }
         for (int64_t i = 0; i < size; ++i) {
-            TBinChipF r;
-            std::memcpy(r.data(), records + (first + i) * kRecordSize, kRecordSize);
-            (flags[i] ? dropped : kept).push_back(r);
+            uint8_t*& to = flags[i] ? droppedEnd : keptEnd;
+            std::memcpy(to, records + (first + i) * kRecordSize, kRecordSize);
+            to += kRecordSize;
         }
         if (progress) progress->SetPosition(first + 1);
         if (cancelled()) {
@@ -116,8 +120,10 @@ bool TFilterExecution::FilterLoop(TChipStream& current, TChipStream& removed,
         }
     }
     old.ClearAll();
-    current.SetAll(kept, static_cast<int32_t>(kept.size()));
-    removed.SetAll(dropped, static_cast<int32_t>(dropped.size()));
+    kept.resize(static_cast<size_t>(keptEnd - kept.data()));
+    dropped.resize(static_cast<size_t>(droppedEnd - dropped.data()));
+    current.AdoptSingles(std::move(kept));
+    removed.AdoptSingles(std::move(dropped));
     return true;
 }
 

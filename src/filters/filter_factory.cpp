@@ -1,10 +1,10 @@
 #include "filters/filter_factory.h"
 
 #include "core/ext_ini_file.h"
-#include "filters/comm_filter.h"
 #include "core/settings.h"
 #include "core/str_util.h"
 #include "core/text_codec.h"
+#include "filters/comm_filter.h"
 
 namespace velquor {
 

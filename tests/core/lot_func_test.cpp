@@ -263,23 +263,28 @@ namespace velquor {
 namespace {
 
 TEST(Indicators, MaskFormAgreesEverywhere) {
-    const int ids[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 21, 25, 26, 27, 41, 42, 44, 45, 47, 48, 49,
-                       51, 53, 54, 61, 62, 63, 81, 82, 84, 72, 91};
+    const int ids[] = {1,  2,  4,  5,  6,  7,  8,  9,  10, 21, 25, 26, 27, 41, 42, 44,
+                       45, 47, 48, 49, 51, 53, 54, 61, 62, 63, 81, 82, 84, 72, 91};
     for (int32_t i = 0; i < kSpaceSize; i += 37) {
         const TBinChipF bits = IndexBin(i);
         const TBinChipD codes = BinToCodes(bits);
         const TBetMasks masks = TBetMasks::FromBits(bits);
         ASSERT_TRUE(masks.Plain);
-        for (int id : ids) ASSERT_EQ(TLotFunc::IndicatorOfMasks(id, masks, codes), TLotFunc::Indicator(id, codes)) << i << " " << id;
+        for (int id : ids)
+            ASSERT_EQ(TLotFunc::IndicatorOfMasks(id, masks, bits), TLotFunc::Indicator(id, codes))
+                << i << " " << id;
     }
     // an empty position or a code 2 takes the general way
     for (const char* text : {"3103103103103#", "31031031031032"}) {
         const TBinChipF bits = TAChipFunc::TextToBin(text);
         const TBetMasks masks = TBetMasks::FromBits(bits);
         EXPECT_FALSE(masks.Plain);
-        for (int id : ids) EXPECT_EQ(TLotFunc::IndicatorOfMasks(id, masks, BinToCodes(bits)), TLotFunc::Indicator(id, BinToCodes(bits))) << text;
+        for (int id : ids)
+            EXPECT_EQ(TLotFunc::IndicatorOfMasks(id, masks, bits),
+                      TLotFunc::Indicator(id, BinToCodes(bits)))
+                << text;
     }
 }
 
-}  // namespace
-}  // namespace velquor
+} // namespace
+} // namespace velquor

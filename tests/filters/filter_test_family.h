@@ -32,7 +32,7 @@ public:
         ++evaluations;
         err = sup = 0;
         for (const auto& w : wants_) {
-            if (bet.Text[w.pos] == w.code) continue;
+            if (bet.Text()[w.pos] == w.code) continue;
             if (w.group) {
                 ++sup;
             } else if (IsOverErr(++err)) {
@@ -44,10 +44,10 @@ public:
         TSupFilter::Debug(bet, showAll, r);
         for (size_t i = 0; i < wants_.size(); ++i) {
             const auto& w = wants_[i];
-            const bool ok = bet.Text[w.pos] == w.code;
+            const bool ok = bet.Text()[w.pos] == w.code;
             if (!ok) ++(w.group ? r.SupErrCount : r.ErrCount);
             if (showAll || !ok)
-                r.Items.push_back({Conditions[i], std::string(1, bet.Text[w.pos]), ok ? 0 : 1});
+                r.Items.push_back({Conditions[i], std::string(1, bet.Text()[w.pos]), ok ? 0 : 1});
         }
     }
 
