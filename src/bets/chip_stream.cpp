@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <optional>
 
 #include <sys/mman.h>
 
@@ -171,7 +172,7 @@ TChipStream::TChipStream(fs::path fileName) : fileName_(std::move(fileName)) {
     InitHeader();
     std::error_code ec;
     if (!fileName_.empty() && fs::is_regular_file(fileName_, ec))
-        if (const auto bytes = ReadFileBytes(fileName_)) LoadBinary(*bytes);
+        if (auto bytes = ReadBlockFile(fileName_)) LoadBinary(std::move(*bytes));
 }
 
 void TChipStream::AdoptSingles(TBlock&& block) {
@@ -409,27 +410,47 @@ bool TChipStream::SaveToResultFile(const fs::path& file) {
         file, std::string_view(reinterpret_cast<const char*>(block_.data()), block_.size()));
 }
 
-bool TChipStream::LoadBinary(std::string_view bytes) {
+bool TChipStream::LoadBinary(TBlock&& bytes) {
     if (bytes.empty()) {
         ClearAll();
         return true;
     }
     if (bytes.size() < kHeaderSize || (bytes.size() - kHeaderSize) % kRecordSize != 0) return false;
+    const std::string_view header(reinterpret_cast<const char*>(bytes.data()), kHeaderSize);
     const int64_t records = static_cast<int64_t>(bytes.size() - kHeaderSize) / kRecordSize;
-    const int32_t total = GetInt(bytes, 0), count = GetInt(bytes, 4), size = GetInt(bytes, 8),
-                  compounds = GetInt(bytes, 12);
+    const int32_t total = GetInt(header, 0), count = GetInt(header, 4), size = GetInt(header, 8),
+                  compounds = GetInt(header, 12);
     if (records > kMaxRecords || count != records || size != kRecordSize || total < 0 ||
         compounds < 0)
         return false;
-    for (size_t i = kHeaderSize; i < bytes.size(); ++i)
-        if (static_cast<uint8_t>(bytes[i]) > 15) return false;
-    block_.assign(bytes.begin(), bytes.end());
+    uint8_t any = 0; // every byte a set of codes 0..3
+    for (size_t i = kHeaderSize; i < bytes.size(); ++i) any |= bytes[i];
+    if (any > 15) return false;
+    block_ = std::move(bytes);
     totalBets_ = total;
     recordCount_ = count;
     recordSize_ = size;
     compoundCount_ = compounds;
     position_ = 0;
     return true;
+}
+
+// The whole file straight into a block; nullopt when it cannot be read or
+// is larger than any store.
+std::optional<TBlock> TChipStream::ReadBlockFile(const fs::path& file) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::optional<TBlock> block;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size >= 0 && size <= kHeaderSize + kMaxRecords * kRecordSize &&
+            std::fseek(f, 0, SEEK_SET) == 0) {
+            block.emplace(static_cast<size_t>(size));
+            if (std::fread(block->data(), 1, block->size(), f) != block->size()) block.reset();
+        }
+    }
+    std::fclose(f);
+    return block;
 }
 
 void TChipStream::StoreSinglesThenCompounds(const TArrBinChipF& singles,
@@ -510,8 +531,8 @@ int64_t TChipStream::LoadFromResultFile(const fs::path& file) {
     else if (ext == ".zsm")
         ok = scratch.LoadMediaFile(file, bets);
     else {
-        const auto bytes = ReadFileBytes(file);
-        ok = bytes && scratch.LoadBinary(*bytes);
+        auto bytes = ReadBlockFile(file);
+        ok = bytes && scratch.LoadBinary(std::move(*bytes));
     }
     if (!ok) {
         Refuse(kMsgResultFileFormat);

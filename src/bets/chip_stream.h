@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -143,7 +144,8 @@ public:
                               std::vector<std::string>& singles, std::string* error = nullptr);
 
 private:
-    bool LoadBinary(std::string_view bytes);
+    bool LoadBinary(TBlock&& bytes);
+    static std::optional<TBlock> ReadBlockFile(const std::filesystem::path& file);
     bool LoadText(const std::filesystem::path& file, int64_t& bets);
     bool LoadMediaFile(const std::filesystem::path& file, int64_t& bets);
     void StoreSinglesThenCompounds(const TArrBinChipF& singles, const TArrBinChipF& compounds);
