@@ -2,22 +2,40 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
+#include "app/result_list.h"
+#include "app/windows/config_window.h"
 #include "app/workbench.h"
+#include "filters/filter_factory.h"
+#include "filters/windows/comm_flt_page.h"
 #include "ui/lot_fs_chip_panel.h"
+#include "ui/message_box.h"
+#include "ui/progress_window.h"
 
 namespace velquor {
 
@@ -48,26 +66,54 @@ QToolButton* MenuButton(QWidget* parent, const QString& name, const QString& cap
     return button;
 }
 
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    if (name) label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// The pages whose filters come later still show where they will be.
+QWidget* LaterPage(QWidget* parent, const QString& name) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(name);
+    auto* note = new QLabel(QStringLiteral("本页的过滤条件将在以后提供。"), page);
+    note->setAlignment(Qt::AlignCenter);
+    note->setEnabled(false);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(note);
+    return page;
+}
+
+// Both bound boxes of the total tolerance offer 0 to the number of failures
+// the scheme can count.
+constexpr int kTotalErrLimit = 42;
+
 } // namespace
 
 TfrmMain::TfrmMain(TWorkbench& workbench, QWidget* parent)
     : QMainWindow(parent), workbench_(workbench) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("足彩Velquor"));
+    if (!workbench_.CurrentStore) workbench_.CreateStores();
+    scheme_ = std::make_unique<TFilterFactory>(workbench_.Folder.Root(), workbench_.Config.get());
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("splColumns"));
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(6);
     splitter->addWidget(BuildChipColumn());
-    splitter->addWidget(
-        BuildColumn(QStringLiteral("colFilter"), QStringLiteral("② 设置过滤条件并过滤"),
-                    MenuButton(this, QStringLiteral("btnFilterMenu"), QStringLiteral("过滤操作")),
-                    Placeholder(this, QStringLiteral("pnlFilter"))));
-    splitter->addWidget(
-        BuildColumn(QStringLiteral("colResult"), QStringLiteral("③ 投注结果"),
-                    MenuButton(this, QStringLiteral("btnResultMenu"), QStringLiteral("结果处理")),
-                    Placeholder(this, QStringLiteral("pnlResult"))));
+    splitter->addWidget(BuildFilterColumn());
+    splitter->addWidget(BuildResultColumn());
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setStretchFactor(2, 1);
@@ -85,6 +131,10 @@ TfrmMain::TfrmMain(TWorkbench& workbench, QWidget* parent)
         schemeModified_ = true;
     });
     ShowChipSummary();
+    connect(frmCommFlt_, &TfrmCommFlt::modified, this, [this] { schemeModified_ = true; });
+    TotalErrToggled(false);
+    ShowResultPage(1, true);
+    UpdateHistoryActions();
 
     QSize size(1280, 800);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -95,6 +145,8 @@ TfrmMain::TfrmMain(TWorkbench& workbench, QWidget* parent)
     const int rest = std::max(size.width() - chipWidth - 24, 200);
     splitter->setSizes({chipWidth, rest / 2, rest - rest / 2});
 }
+
+TfrmMain::~TfrmMain() = default;
 
 QWidget* TfrmMain::BuildColumn(const QString& name, const QString& title, QWidget* menuButton,
                                QWidget* body) {
@@ -148,6 +200,133 @@ QWidget* TfrmMain::BuildChipColumn() {
                        menuButton, body);
 }
 
+QWidget* TfrmMain::BuildFilterColumn() {
+    auto* body = new QWidget(this);
+    pcFilter_ = new QTabWidget(body);
+    pcFilter_->setObjectName(QStringLiteral("pcFilter"));
+    frmCommFlt_ = new TfrmCommFlt(pcFilter_);
+    pcFilter_->addTab(frmCommFlt_, FromUtf8(kCommonFilterName));
+    pcFilter_->addTab(LaterPage(pcFilter_, QStringLiteral("tabSupFltA")), QStringLiteral("高级A"));
+    pcFilter_->addTab(LaterPage(pcFilter_, QStringLiteral("tabSupFltB")), QStringLiteral("高级B"));
+    pcFilter_->addTab(LaterPage(pcFilter_, QStringLiteral("tabDllFlt")),
+                      QStringLiteral("过滤插件"));
+
+    chkTotalErr_ = new QCheckBox(body);
+    chkTotalErr_->setObjectName(QStringLiteral("chkTotalErr"));
+    chkTotalErr_->setToolTip(QStringLiteral("总容错"));
+    cbxTotalErr1_ = new QComboBox(body);
+    cbxTotalErr1_->setObjectName(QStringLiteral("cbxTotalErr1"));
+    cbxTotalErr2_ = new QComboBox(body);
+    cbxTotalErr2_->setObjectName(QStringLiteral("cbxTotalErr2"));
+    for (int n = 0; n <= kTotalErrLimit; ++n) {
+        cbxTotalErr1_->addItem(QString::number(n));
+        cbxTotalErr2_->addItem(QString::number(n));
+    }
+    cbxTotalErr1_->setCurrentIndex(0);
+    cbxTotalErr2_->setCurrentIndex(4);
+    cbxTotalErr1_->setMaxVisibleItems(16);
+    cbxTotalErr2_->setMaxVisibleItems(16);
+    connect(chkTotalErr_, &QCheckBox::toggled, this, &TfrmMain::TotalErrToggled);
+    btnFilter_ = Button(body, "btnFilter", "过滤 >>");
+
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(chkTotalErr_);
+    totalRow->addWidget(cbxTotalErr1_);
+    totalRow->addWidget(Label(body, "lblTotalErr", QStringLiteral("≤总容错≤")));
+    totalRow->addWidget(cbxTotalErr2_);
+    totalRow->addStretch(1);
+    totalRow->addWidget(btnFilter_);
+
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pcFilter_, 1);
+    layout->addLayout(totalRow);
+
+    QToolButton* menuButton =
+        MenuButton(this, QStringLiteral("btnFilterMenu"), QStringLiteral("过滤操作"));
+    menuButton->setEnabled(true);
+    auto* menu = new QMenu(menuButton);
+    menu->setObjectName(QStringLiteral("mnuFilter"));
+    menuButton->setMenu(menu);
+    return BuildColumn(QStringLiteral("colFilter"), QStringLiteral("② 设置过滤条件并过滤"),
+                       menuButton, body);
+}
+
+QWidget* TfrmMain::BuildResultColumn() {
+    auto* body = new QWidget(this);
+    auto* prev = Button(body, "btnPrevPage", "<<上页");
+    auto* next = Button(body, "btnNextPage", "下页>>");
+    auto* go = Button(body, "btnGoPage", "跳到");
+    for (QPushButton* b : {prev, next, go}) b->setAutoDefault(false);
+    edtCurPage_ = new QLineEdit(body);
+    edtCurPage_->setObjectName(QStringLiteral("edtCurPage"));
+    edtCurPage_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtCurPage_));
+    edtCurPage_->setAlignment(Qt::AlignRight);
+    edtCurPage_->setFixedWidth(
+        edtCurPage_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 14);
+    lblTotalPage_ = Label(body, "lblTotalPage", QStringLiteral("0"));
+    lblTotalPage_->setMinimumWidth(
+        lblTotalPage_->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+    lblTotalPage_->setAlignment(Qt::AlignCenter);
+    connect(prev, &QPushButton::clicked, this, [this] { GoPage(-1); });
+    connect(next, &QPushButton::clicked, this, [this] { GoPage(+1); });
+    connect(go, &QPushButton::clicked, this, [this] { GoPage(0); });
+    connect(edtCurPage_, &QLineEdit::returnPressed, this, [this] { GoPage(0); });
+
+    auto* pagingRow = new QHBoxLayout;
+    pagingRow->addWidget(prev);
+    pagingRow->addWidget(next);
+    pagingRow->addWidget(go);
+    pagingRow->addWidget(edtCurPage_);
+    pagingRow->addWidget(Label(body, nullptr, QStringLiteral("页/")));
+    pagingRow->addWidget(lblTotalPage_);
+    pagingRow->addWidget(Label(body, nullptr, QStringLiteral("页")));
+    pagingRow->addStretch(1);
+
+    lstResult_ = new QTreeWidget(body);
+    lstResult_->setObjectName(QStringLiteral("lstResult"));
+    lstResult_->setColumnCount(2);
+    lstResult_->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("投注内容")});
+    lstResult_->setRootIsDecorated(false);
+    lstResult_->setUniformRowHeights(true);
+    lstResult_->setAlternatingRowColors(true);
+    lstResult_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstResult_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lstResult_->header()->setFont(font());
+    lstResult_->header()->setStretchLastSection(true);
+    lstResult_->setColumnWidth(
+        0, lstResult_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
+    lstResult_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    lblResultCount_ = Label(body, "lblResultCount", QStringLiteral("0"));
+    lblResultCount_->setMinimumWidth(
+        lblResultCount_->fontMetrics().horizontalAdvance(QStringLiteral("4782969")));
+    lblResultCount_->setAlignment(Qt::AlignCenter);
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(Label(body, nullptr, QStringLiteral("投注数：")));
+    countRow->addWidget(lblResultCount_);
+    countRow->addWidget(Label(body, nullptr, QStringLiteral("注")));
+    countRow->addStretch(1);
+
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(pagingRow);
+    layout->addWidget(lstResult_, 1);
+    layout->addLayout(countRow);
+
+    QToolButton* menuButton =
+        MenuButton(this, QStringLiteral("btnResultMenu"), QStringLiteral("结果处理"));
+    menuButton->setEnabled(true);
+    auto* menu = new QMenu(menuButton);
+    menu->setObjectName(QStringLiteral("mnuResult"));
+    menuButton->setMenu(menu);
+    connect(lstResult_, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint& at) {
+        menu->popup(lstResult_->viewport()->mapToGlobal(at));
+    });
+    return BuildColumn(QStringLiteral("colResult"), QStringLiteral("③ 投注结果"), menuButton, body);
+}
+
 void TfrmMain::BuildMenus() {
     actCodeRandom_ = new QAction(QStringLiteral("随机选号"), this);
     actCodeRandom_->setObjectName(QStringLiteral("actCodeRandom"));
@@ -165,6 +344,26 @@ void TfrmMain::BuildMenus() {
     actFileExit_ = new QAction(QStringLiteral("退出(&X)"), this);
     actFileExit_->setObjectName(QStringLiteral("actFileExit"));
     connect(actFileExit_, &QAction::triggered, this, &QWidget::close);
+    actFilter_ = new QAction(QStringLiteral("过滤"), this);
+    actFilter_->setObjectName(QStringLiteral("actFilter"));
+    actFilter_->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(actFilter_, &QAction::triggered, this, &TfrmMain::RunFilter);
+    connect(btnFilter_, &QPushButton::clicked, actFilter_, &QAction::trigger);
+    btnFilter_->setToolTip(QStringLiteral("过滤 (F6)"));
+    actLoadResult_ = new QAction(QStringLiteral("调出投注结果"), this);
+    actLoadResult_->setObjectName(QStringLiteral("actLoadResult"));
+    connect(actLoadResult_, &QAction::triggered, this, &TfrmMain::ChooseResultFile);
+    actUnDo_ = new QAction(QStringLiteral("投注结果恢复"), this);
+    actUnDo_->setObjectName(QStringLiteral("actUnDo"));
+    actUnDo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(actUnDo_, &QAction::triggered, this, [this] { StepHistory(true); });
+    actReDo_ = new QAction(QStringLiteral("投注结果重做"), this);
+    actReDo_->setObjectName(QStringLiteral("actReDo"));
+    actReDo_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    connect(actReDo_, &QAction::triggered, this, [this] { StepHistory(false); });
+    actSysConfig_ = new QAction(QStringLiteral("系统设置"), this);
+    actSysConfig_->setObjectName(QStringLiteral("actSysConfig"));
+    connect(actSysConfig_, &QAction::triggered, this, &TfrmMain::OpenConfig);
 
     // The bet menu lives on a column button; the window keeps its shortcuts alive.
     auto* chipMenu = findChild<QMenu*>(QStringLiteral("mnuChip"));
@@ -175,9 +374,22 @@ void TfrmMain::BuildMenus() {
     chipMenu->addAction(actCodeInput_);
     addActions({actCodeRandom_, actCodeSelectAll_, actCodeClearAll_, actCodeInput_});
 
+    findChild<QMenu*>(QStringLiteral("mnuFilter"))->addAction(actFilter_);
+    findChild<QMenu*>(QStringLiteral("mnuResult"))->addAction(actLoadResult_);
+    addAction(actFilter_);
+
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     file->setObjectName(QStringLiteral("mnuFile"));
+    file->addAction(actLoadResult_);
+    file->addSeparator();
     file->addAction(actFileExit_);
+    QMenu* result = menuBar()->addMenu(QStringLiteral("投注结果(&R)"));
+    result->setObjectName(QStringLiteral("mnuResultMain"));
+    result->addAction(actUnDo_);
+    result->addAction(actReDo_);
+    QMenu* system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
+    system->setObjectName(QStringLiteral("mnuSystem"));
+    system->addAction(actSysConfig_);
 }
 
 void TfrmMain::BuildStatusBar() {
@@ -212,6 +424,141 @@ void TfrmMain::ShowChipSummary() {
 
 void TfrmMain::CodeInput() {
     fraChip_->InputNumbers();
+}
+
+void TfrmMain::TotalErrToggled(bool on) {
+    cbxTotalErr1_->setEnabled(on);
+    cbxTotalErr2_->setEnabled(on);
+    frmCommFlt_->SetErrAllowed(on);
+}
+
+void TfrmMain::ShowResultPage(int page, bool refreshCounts) {
+    const TChipStream& store = *workbench_.CurrentStore;
+    std::vector<std::string> rows;
+    store.GetPage(rows, page);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const auto& row : rows) {
+        const auto [number, bet] = TResultList::SplitRow(row);
+        auto* item =
+            new QTreeWidgetItem({QString::fromStdString(number), QString::fromStdString(bet)});
+        item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+        items.append(item);
+    }
+    lstResult_->setUpdatesEnabled(false);
+    lstResult_->clear();
+    lstResult_->addTopLevelItems(items);
+    lstResult_->setUpdatesEnabled(true);
+    edtCurPage_->setText(QString::number(page));
+    if (refreshCounts) {
+        lblResultCount_->setText(QString::number(store.TotalBets()));
+        lblTotalPage_->setText(QString::number(store.PageCount()));
+    }
+}
+
+void TfrmMain::GoPage(int delta) {
+    const auto page = TResultList::TargetPage(edtCurPage_->text().toStdString(), delta,
+                                              lblTotalPage_->text().toInt());
+    if (!page) {
+        TMessageBox::ShowWarning(this, FromUtf8(kMsgBadPageNumber));
+        edtCurPage_->setFocus();
+        return;
+    }
+    ShowResultPage(*page, false);
+}
+
+void TfrmMain::ChooseResultFile() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("调出投注结果"),
+        QString::fromStdString(workbench_.Options.DefaultChipDir.string()),
+        QStringLiteral("投注结果文件(*.txt);;投注结果文件(*.zsf);;超级媒体文件(*.zsm)"));
+    if (!path.isEmpty()) LoadResultFile(path);
+}
+
+bool TfrmMain::LoadResultFile(const QString& path) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto outcome = TResultList::Load(*workbench_.CurrentStore, workbench_.UndoList.get(),
+                                           QFile::encodeName(path).toStdString());
+    if (outcome.Loaded || outcome.BackedUp) ShowResultPage(1, true);
+    UpdateHistoryActions();
+    QApplication::restoreOverrideCursor();
+    if (!outcome.Message.empty()) TMessageBox::ShowWarning(this, FromUtf8(outcome.Message));
+    return outcome.Loaded;
+}
+
+void TfrmMain::StepHistory(bool back) {
+    TUnDoList& history = *workbench_.UndoList;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (back)
+        history.Undo();
+    else
+        history.Redo();
+    ShowResultPage(1, true);
+    UpdateHistoryActions();
+    QApplication::restoreOverrideCursor();
+    if (!history.LastError().empty()) TMessageBox::ShowWarning(this, FromUtf8(history.LastError()));
+}
+
+void TfrmMain::UpdateHistoryActions() {
+    const TUnDoList* history = workbench_.UndoList.get();
+    actUnDo_->setEnabled(history && history->CanUndo());
+    actReDo_->setEnabled(history && history->CanRedo());
+}
+
+void TfrmMain::OpenConfig() {
+    TfrmConfig config(workbench_, this);
+    config.exec();
+    UpdateHistoryActions();
+}
+
+bool TfrmMain::GatherScheme() {
+    scheme_->Clear();
+    const std::string text = frmCommFlt_->GetFilterText();
+    if (!text.empty()) {
+        TFilter* common = scheme_->FilterByName(kCommonFilterName);
+        if (!common) return false;
+        common->Text = text;
+        common->SetOwnToleranceText(frmCommFlt_->GetErrText());
+    }
+    const bool on = chkTotalErr_->isChecked();
+    scheme_->SetTotalErr(on, on ? cbxTotalErr1_->currentText().toInt() : 0,
+                         on ? cbxTotalErr2_->currentText().toInt() : 0);
+    return true;
+}
+
+void TfrmMain::RunFilter() {
+    TfrmProgress::RunFilter(this, {}, *this, *workbench_.CurrentStore, *workbench_.FilterStore,
+                            *scheme_);
+}
+
+bool TfrmMain::Prepare(std::string& message) {
+    TMessageBox prompt(this);
+    const bool gathered = GatherScheme();
+    return TFilterExecution::PrepareRun(*workbench_.CurrentStore,
+                                        gathered ? scheme_.get() : nullptr, prompt,
+                                        TfrmProgress::Existing(), message);
+}
+
+void TfrmMain::BackupForUndo() {
+    workbench_.UndoList->SaveSnapshot(TfrmProgress::Existing());
+    UpdateHistoryActions();
+}
+
+void TfrmMain::ReloadResult() {
+    ShowResultPage(1, true);
+}
+
+void TfrmMain::Finish(const std::string& message, bool cancelled) {
+    if (TfrmProgress* progress = TfrmProgress::Existing()) progress->Close();
+    if (cancelled) {
+        // The worker has stopped walking the store; the result before the run is in the history.
+        workbench_.CurrentStore->ClearAll();
+        ShowResultPage(1, true);
+        TMessageBox::ShowWarning(this, FromUtf8(kMsgFilterCancelled));
+        return;
+    }
+    if (workbench_.Options.ShowFltInfo && !message.empty())
+        TMessageBox::ShowInformation(this, FromUtf8(message));
 }
 
 } // namespace velquor

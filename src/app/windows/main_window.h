@@ -3,37 +3,89 @@
 
 #include <QMainWindow>
 
+#include <memory>
+#include <string>
+
+#include "filters/filter_execution.h"
+
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
 class QTimer;
+class QTreeWidget;
 
 namespace velquor {
 
+class TFilterFactory;
 class TWorkbench;
 class TfraLotFsChip;
+class TfrmCommFlt;
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, private TFilterRunHost {
     Q_OBJECT
 public:
     explicit TfrmMain(TWorkbench& workbench, QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     TfraLotFsChip* ChipPanel() const { return fraChip_; }
+    TfrmCommFlt* CommFltPage() const { return frmCommFlt_; }
     // True once the bet or filter settings changed since the last scheme load or save.
     bool SchemeModified() const { return schemeModified_; }
 
     // "号码录入": the compound as text, put into the bet editor when confirmed.
     void CodeInput();
 
+    // Shows page `page` (from 1) of the current result; with refreshCounts
+    // also the bet count and the page count.
+    void ShowResultPage(int page, bool refreshCounts);
+    // "调出投注结果" on a chosen file; false when nothing was loaded.
+    bool LoadResultFile(const QString& path);
+    // "过滤 >>": the scheme gathered from the filter column, run over the
+    // current result behind the progress window.
+    void RunFilter();
+    // "系统设置".
+    void OpenConfig();
+
 private:
     QWidget* BuildColumn(const QString& name, const QString& title, QWidget* menuButton,
                          QWidget* body);
     QWidget* BuildChipColumn();
+    QWidget* BuildFilterColumn();
+    QWidget* BuildResultColumn();
     void BuildMenus();
     void BuildStatusBar();
     void ShowChipSummary();
+    void TotalErrToggled(bool on);
+    void GoPage(int delta);
+    void ChooseResultFile();
+    void StepHistory(bool back);
+    void UpdateHistoryActions();
+    // The scheme from the controls; false when a filter cannot be made.
+    bool GatherScheme();
+
+    // The run's steps on the GUI thread.
+    bool Prepare(std::string& message) override;
+    void BackupForUndo() override;
+    void ReloadResult() override;
+    void Finish(const std::string& message, bool cancelled) override;
 
     TWorkbench& workbench_;
+    std::unique_ptr<TFilterFactory> scheme_;
     TfraLotFsChip* fraChip_ = nullptr;
+    QTabWidget* pcFilter_ = nullptr;
+    TfrmCommFlt* frmCommFlt_ = nullptr;
+    QCheckBox* chkTotalErr_ = nullptr;
+    QComboBox* cbxTotalErr1_ = nullptr;
+    QComboBox* cbxTotalErr2_ = nullptr;
+    QPushButton* btnFilter_ = nullptr;
+    QTreeWidget* lstResult_ = nullptr;
+    QLineEdit* edtCurPage_ = nullptr;
+    QLabel* lblTotalPage_ = nullptr;
+    QLabel* lblResultCount_ = nullptr;
     QLabel* stpInfo_ = nullptr;
     QLabel* stpChip_ = nullptr;
     QLabel* stpTime_ = nullptr;
@@ -42,6 +94,11 @@ private:
     QAction* actCodeSelectAll_ = nullptr;
     QAction* actCodeClearAll_ = nullptr;
     QAction* actCodeInput_ = nullptr;
+    QAction* actFilter_ = nullptr;
+    QAction* actLoadResult_ = nullptr;
+    QAction* actUnDo_ = nullptr;
+    QAction* actReDo_ = nullptr;
+    QAction* actSysConfig_ = nullptr;
     QAction* actFileExit_ = nullptr;
     bool schemeModified_ = false;
 };
