@@ -547,6 +547,37 @@ int64_t TChipStream::LoadFromResultFile(const fs::path& file) {
     return bets;
 }
 
+bool TChipStream::LoadMedia(const fs::path& file, TArrMediaChip& tips, std::string* error) {
+    std::vector<std::string> lines;
+    if (!ReadResultText(file, lines)) {
+        if (error) *error = kMsgResultFileFormat;
+        return false;
+    }
+    const bool superMedia = LowerExtension(file) == ".zsm";
+    TArrMediaChip found;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        const std::string_view line = *it;
+        const size_t p1 = line.find('|');
+        if (p1 == std::string_view::npos) continue;
+        std::string_view name, tip;
+        if (superMedia) {
+            const size_t p2 = line.find('|', p1 + 1);
+            const size_t p3 = p2 == std::string_view::npos ? p2 : line.find('|', p2 + 1);
+            if (p3 == std::string_view::npos) continue;
+            name = line.substr(p1 + 1, p2 - p1 - 1);
+            tip = line.substr(p2 + 1, p3 - p2 - 1);
+        } else {
+            name = line.substr(0, p1);
+            tip = line.substr(p1 + 1, 500);
+        }
+        if (tip.size() <= 13) continue; // also the tolerance lines
+        // the file is known to be GBK, so each piece converts
+        found.push_back({GbkToUtf8(name).value_or(""), GbkToUtf8(tip).value_or("")});
+    }
+    tips.insert(tips.end(), found.begin(), found.end());
+    return true;
+}
+
 int32_t TChipStream::ReadReport(const fs::path& file, std::vector<std::string>& compounds,
                                 std::vector<std::string>& singles, std::string* error) {
     std::vector<std::string> lines;

@@ -72,6 +72,13 @@ struct TReportOptions {
     std::string DateTime;     // "yyyy-mm-dd hh:nn:ss"; empty: now
 };
 
+// A tip a medium published for an issue.
+struct TMediaChip {
+    std::string Name;
+    std::string Tip;
+};
+using TArrMediaChip = std::vector<TMediaChip>;
+
 class TChipStream {
 public:
     TChipStream();
@@ -137,6 +144,12 @@ public:
     // Modes 1, 21 and 22; false when nothing was done.
     bool SortBy(int mode, TProgress* progress = nullptr);
     void Shuffle(uint32_t seed = 0);
+
+    // The media tips of a media bet file (".mdc") or a super media file
+    // (".zsm"), appended to tips from the last line to the first; false when
+    // the file is missing or refused.
+    static bool LoadMedia(const std::filesystem::path& file, TArrMediaChip& tips,
+                          std::string* error = nullptr);
 
     // Format R read into two lists; -1 when the file is refused.
     static int32_t ReadReport(const std::filesystem::path& file,

@@ -359,3 +359,34 @@ TEST(ResultReport, ReadsBackEveryEntryOfALine) {
 
 } // namespace
 } // namespace velquor
+
+namespace velquor {
+namespace {
+
+TEST(MediaTips, BothFileKindsReadBackwards) {
+    testing::TTempDir dir;
+    std::ofstream(dir.Path() / "m.mdc", std::ios::binary) << *Utf8ToGbk(
+        "体坛周报|3103103103103(01)\r\n无竖线的行\r\n足彩310|E|0-2\r\n南方体育|31031031031031\r\n");
+    std::ofstream(dir.Path() / "m.zsm", std::ios::binary) << *Utf8ToGbk(
+        "1|体坛周报|31031031031031|x\r\n2|足彩310|3103|y\r\n3|南方体育|0(13)000000000000|z\r\n");
+    TArrMediaChip tips;
+    ASSERT_TRUE(TChipStream::LoadMedia(dir.Path() / "m.mdc", tips));
+    ASSERT_EQ(tips.size(), 2u);
+    EXPECT_EQ(tips[0].Name, "南方体育");
+    EXPECT_EQ(tips[1].Tip, "3103103103103(01)");
+    tips.clear();
+    ASSERT_TRUE(TChipStream::LoadMedia(dir.Path() / "m.zsm", tips));
+    ASSERT_EQ(tips.size(), 2u);
+    EXPECT_EQ(tips[0].Name, "南方体育");
+    EXPECT_EQ(tips[0].Tip, "0(13)000000000000");
+    EXPECT_EQ(tips[1].Tip, "31031031031031");
+    std::ofstream(dir.Path() / "bad.mdc", std::ios::binary) << "a|\x81\r\n";
+    std::string error;
+    EXPECT_FALSE(TChipStream::LoadMedia(dir.Path() / "bad.mdc", tips, &error));
+    EXPECT_EQ(error, "对不起，投注结果文件格式错误！");
+    EXPECT_FALSE(TChipStream::LoadMedia(dir.Path() / "none.mdc", tips));
+    EXPECT_EQ(tips.size(), 2u);
+}
+
+} // namespace
+} // namespace velquor
