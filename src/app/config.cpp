@@ -32,6 +32,8 @@ const std::vector<TConfigKey>& KnownConfigKeys() {
         {"SYSTEM", "BuyTcUrl", ""},
         {"SYSTEM", "BuyZcUrl", ""},
         {"SYSTEM", "BuyKpUrl", ""},
+        {"SYSTEM", "ReportTelFax", ""},
+        {"SYSTEM", "ReportWebMail", ""},
         {"LotStat", "LineWide", "1"},
         {"LotStat", "GraphBgColor", "16777215"},
         {"LotStat", "LineColor1", "255"},

@@ -15,6 +15,10 @@ class TProgramFolder;
 
 inline constexpr std::string_view kConfigFileName = "derud.ini";
 inline constexpr std::string_view kSystemSection = "SYSTEM";
+// The program's own contact lines in result reports (telephone and fax; web
+// and e-mail address); empty unless set.
+inline constexpr std::string_view kReportContactKey1 = "ReportTelFax";
+inline constexpr std::string_view kReportContactKey2 = "ReportWebMail";
 
 // A key of the configuration and the text it reads as when missing.
 struct TConfigKey {

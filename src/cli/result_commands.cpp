@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/config.h"
+#include "app/lottery_init.h"
 #include "bets/chip_stream.h"
 #include "cli/cli_command.h"
 #include "core/a_chip_func.h"
@@ -131,6 +133,14 @@ int CmdResultReport(TCliContext& c) {
     o.Info = c.Value("info").value_or("");
     o.Issue = c.Value("issue").value_or("");
     o.Compound = c.Value("compound").value_or("");
+    TWorkbench wb;
+    std::string error;
+    if (!TLotteryInit::Run(wb, c.Value("home"), error)) {
+        c.err << error << '\n';
+        return kRefused;
+    }
+    o.ContactLine1 = wb.Config->ReadString(kSystemSection, kReportContactKey1, "");
+    o.ContactLine2 = wb.Config->ReadString(kSystemSection, kReportContactKey2, "");
     TChipStream store;
     if (!LoadResult(c, c.args[0], store)) return kRefused;
     if (!store.SaveReport(c.args[1], o)) {

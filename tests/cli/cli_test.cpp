@@ -213,6 +213,22 @@ TEST_F(ResultCommands, ReportWritesAndReadsBack) {
     EXPECT_NE(text.find("2-3: 3333-3333-333330  3333-3333-333331  \r\n4-4: 3103-1031-031031  \r\n"),
               std::string::npos);
     EXPECT_EQ(Cli({"result", "info", P("r.txt")}).out, "5 4 1\n");
+    EXPECT_NE(text.find("Morvath\r\n\r\n\r\n\r\n[投注结果信息]"),
+              std::string::npos); // no contact lines set
+
+    const std::string home = P("home");
+    ASSERT_EQ(
+        Cli({"config", "set", "SYSTEM", "ReportTelFax", "电话 010-1 传真 010-2", "--home", home})
+            .status,
+        0);
+    ASSERT_EQ(Cli({"config", "set", "SYSTEM", "ReportWebMail", "www.example.com a@example.com",
+                   "--home", home})
+                  .status,
+              0);
+    ASSERT_EQ(Cli({"result", "report", P("a.txt"), P("r2.txt"), "--home", home}).status, 0);
+    EXPECT_NE(GbkToUtf8(testing::ReadAll(dir.Path() / "r2.txt"))
+                  ->find("Morvath\r\n电话 010-1 传真 010-2\r\nwww.example.com a@example.com\r\n"),
+              std::string::npos);
 }
 
 TEST_F(ResultCommands, RefusedFilesAndBadOptions) {

@@ -1,5 +1,9 @@
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -25,4 +29,23 @@ std::string ReadAll(const std::filesystem::path& path) {
     return ss.str();
 }
 
+} // namespace velquor::testing
+
+namespace velquor::testing {
+namespace {
+
+// Engine and command tests never touch the user's own program folder: a
+// program folder that is not named explicitly is a fresh one for the run.
+class TTempHomeEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { setenv("VELQUOR_HOME", home_.Path().c_str(), 1); }
+
+private:
+    TTempDir home_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kTempHome =
+    ::testing::AddGlobalTestEnvironment(new TTempHomeEnvironment);
+
+} // namespace
 } // namespace velquor::testing
