@@ -57,21 +57,20 @@ TOpResult TRandSelect::Random(TChipStream& store, const TRandSelectOptions& o,
     if (o.LimitAmount && o.Amount < kYuanPerBet) return TOpResult::Refused(kMsgBadAmount);
     if (!store.HasBets()) return TOpResult::Refused(kMsgResultEmpty);
     const int64_t before = store.TotalBets();
-    if (!store.ExpandCompounds(nullptr)) return TOpResult::Refused(store.LastError());
-    if (store.RecordCount() == 0) return TOpResult::Refused(kMsgResultEmpty);
-
     const uint32_t seed = o.Seed != 0 ? o.Seed : ClockSeed();
-    const int64_t records = store.RecordCount();
     int64_t target;
     if (o.LimitAmount) {
         target = o.Amount / kYuanPerBet;
     } else {
         std::mt19937 rng(seed);
-        target = std::uniform_int_distribution<int64_t>(0, records - 1)(rng);
+        target = std::uniform_int_distribution<int64_t>(0, before - 1)(rng);
     }
     // Without a limit the draw may be 0: there is then nothing to keep, and
     // the uniform range would have no step.
     if (target <= 0) return TOpResult::Notice(kMsgNothingSelected);
+    if (!store.ExpandCompounds(nullptr)) return TOpResult::Refused(store.LastError());
+    const int64_t records = store.RecordCount();
+    if (records == 0) return TOpResult::Refused(kMsgResultEmpty);
 
     if (progress) {
         progress->ShowStatus(kStatus);
@@ -83,20 +82,11 @@ TOpResult TRandSelect::Random(TChipStream& store, const TRandSelectOptions& o,
     const int64_t step =
         o.Range == TRandRange::Uniform ? std::max<int64_t>(records / target, 1) : 1;
     for (int64_t i = 0; i < records; ++i) {
-        bool keep = true;
-        switch (o.Range) {
-        case TRandRange::All:
-            break;
-        case TRandRange::Odd:
-            keep = i % 2 == 0;
-            break; // record numbers count from 1
-        case TRandRange::Even:
-            keep = i % 2 == 1;
-            break;
-        case TRandRange::Uniform:
-            keep = i % step == 0;
-            break;
-        }
+        // Record numbers count from 1: index 0 is record 1, an odd one.
+        const bool keep = o.Range == TRandRange::Odd       ? i % 2 == 0
+                          : o.Range == TRandRange::Even    ? i % 2 == 1
+                          : o.Range == TRandRange::Uniform ? i % step == 0
+                                                           : true;
         if (keep) kept.push_back(all[i]);
         if (!Step(progress, i + 1)) return TOpResult::Cancelled();
     }

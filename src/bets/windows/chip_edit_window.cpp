@@ -1,0 +1,119 @@
+#include "bets/windows/chip_edit_window.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/workbench.h"
+#include "bets/chip_edit.h"
+#include "ui/lot_code_chip_panel.h"
+#include "ui/message_box.h"
+
+namespace velquor {
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TfrmChipEditBase::TfrmChipEditBase(TWorkbench& workbench, const QString& name,
+                                   const QString& caption, bool demandComplete, QWidget* parent)
+    : QDialog(parent), workbench_(workbench), demandComplete_(demandComplete) {
+    setObjectName(name);
+    setWindowTitle(caption);
+
+    grpChip_ = new QGroupBox(QStringLiteral("投注结果(&C)"), this);
+    grpChip_->setObjectName(QStringLiteral("grpChip"));
+    fraChip_ = new TfraLotCodeChip(grpChip_);
+    lblInfo_ = new QLabel(grpChip_);
+    lblInfo_->setObjectName(QStringLiteral("lblInfo"));
+    auto* group = new QVBoxLayout(grpChip_);
+    group->addWidget(fraChip_);
+    group->addWidget(lblInfo_);
+    extra_ = new QVBoxLayout;
+    group->addLayout(extra_);
+    connect(fraChip_, &TfraLotCodeChip::changed, this, &TfrmChipEditBase::ShowSize);
+
+    auto* ok = Button(this, "btnOk", QStringLiteral("确定"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &TfrmChipEditBase::Confirm);
+    auto* cancel = Button(this, "btnCancel", QStringLiteral("取消"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* help = Button(this, "btnHelp", QStringLiteral("帮助"));
+    connect(help, &QPushButton::clicked, this, &TfrmChipEditBase::ShowHelp);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    buttons->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(grpChip_, 1);
+    layout->addLayout(buttons);
+    ShowSize();
+}
+
+void TfrmChipEditBase::SetText(const QString& text) {
+    fraChip_->SetFromText(text.trimmed());
+    ShowSize();
+}
+
+QString TfrmChipEditBase::Text() const {
+    return fraChip_->CompoundText();
+}
+
+QString TfrmChipEditBase::SizeLine() const {
+    return lblInfo_->text();
+}
+
+void TfrmChipEditBase::ShowSize() {
+    lblInfo_->setText(QString::fromStdString(TChipEdit::SizeLine(Text().toStdString())));
+}
+
+void TfrmChipEditBase::Confirm() {
+    const std::string refusal = TChipEdit::Check(Text().toStdString(), demandComplete_);
+    if (!refusal.empty()) {
+        TMessageBox::ShowWarning(this, QString::fromStdString(refusal));
+        return;
+    }
+    accept();
+}
+
+void TfrmChipEditBase::ShowHelp() {
+    const QString file = QString::fromStdString(workbench_.Names.HelpFile.string());
+    if (!file.isEmpty() && QFileInfo::exists(file) &&
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        return;
+    TMessageBox::ShowInformation(this, QStringLiteral("对不起，帮助文档还未安装！"));
+}
+
+TfrmChipEdit::TfrmChipEdit(TWorkbench& workbench, QWidget* parent)
+    : TfrmChipEditBase(workbench, QStringLiteral("frmChipEdit"), QStringLiteral("投注结果编辑"),
+                       true, parent) {}
+
+bool TfrmChipEdit::Edit(TWorkbench& workbench, QWidget* parent, const QString& preset,
+                        QString& text, bool demandComplete) {
+    TfrmChipEdit dialog(workbench, parent);
+    dialog.SetDemandComplete(demandComplete);
+    dialog.SetText(preset);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    text = dialog.Text();
+    return true;
+}
+
+TfrmMtChipEdit::TfrmMtChipEdit(TWorkbench& workbench, QWidget* parent)
+    : TfrmChipEditBase(workbench, QStringLiteral("frmMtChipEdit"), QStringLiteral("媒体投注编辑"),
+                       false, parent) {}
+
+} // namespace velquor

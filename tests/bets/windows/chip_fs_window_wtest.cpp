@@ -1,0 +1,105 @@
+#include <QPushButton>
+#include <QTest>
+
+#include "app/workbench.h"
+#include "bets/windows/chip_fs_window.h"
+#include "ui/lot_chip_panel_base.h"
+#include "ui/lot_fs_chip_panel.h"
+#include "ui/match_names.h"
+#include "ui/message_box.h"
+#include "ui/modal_helper.h"
+
+using velquor::PickCompound;
+using velquor::TfrmChipFs;
+using velquor::TMessageBox;
+using velquor::TMessageKind;
+using velquor::TWorkbench;
+
+namespace {
+
+void Click(QWidget& window, const QString& name) {
+    auto* widget = window.findChild<QAbstractButton*>(name);
+    QVERIFY2(widget, qPrintable(name));
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+} // namespace
+
+class TChipFsWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pickReturnsThePanelText();
+    void pickCancelledIsEmpty();
+    void fillIns_data();
+    void fillIns();
+};
+
+void TChipFsWindowTest::pickReturnsThePanelText() {
+    TWorkbench workbench;
+    auto names = std::make_shared<velquor::TListMatchNames>();
+    names->SetTeams(0, QStringLiteral("北京"), QStringLiteral("上海"));
+    QString title, size, team;
+    velquor::test::WhenModal<TfrmChipFs>([&](TfrmChipFs* dialog) {
+        title = dialog->windowTitle();
+        team = dialog->Panel()->MatchNames().TeamLine(0);
+        Click(*dialog, QStringLiteral("celChip1_2")); // a drag for match 1
+        size = dialog->Panel()->SizeLine();
+        Click(*dialog, QStringLiteral("btnOk"));
+    });
+    const QString text = PickCompound(
+        workbench, QStringLiteral("0,103,3,01,3,1,03,1,0,013,1,03,3,3"), nullptr, names);
+    QCOMPARE(title, QStringLiteral("投注复式"));
+    QCOMPARE(team, QStringLiteral("北京 VS 上海"));
+    QCOMPARE(text, QStringLiteral("(01)(103)3(01)31(03)10(013)1(03)33"));
+    QCOMPARE(size, QStringLiteral("2 个三选，4 个双选，共 144 注"));
+}
+
+void TChipFsWindowTest::pickCancelledIsEmpty() {
+    TWorkbench workbench;
+    QString size;
+    velquor::test::WhenModal<TfrmChipFs>([&](TfrmChipFs* dialog) {
+        size = dialog->Panel()->SizeLine();
+        Click(*dialog, QStringLiteral("btnCancel"));
+    });
+    QVERIFY(PickCompound(workbench, QString()).isEmpty());
+    QCOMPARE(size, QStringLiteral("您选择了 0 个号码，共 0 注"));
+}
+
+void TChipFsWindowTest::fillIns_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("赔率回填") << "btnOddsFill"
+                              << "赔率回填需要赔率数据，该功能将随赔率数据一同提供！";
+    QTest::newRow("媒体回填") << "btnMediaFill"
+                              << "媒体回填需要媒体数据，该功能将随媒体数据一同提供！";
+}
+
+void TChipFsWindowTest::fillIns() {
+    QFETCH(QString, button);
+    QFETCH(QString, missing);
+    TWorkbench workbench;
+    TMessageBox::TScript script;
+    TfrmChipFs dialog(workbench);
+    dialog.show();
+    dialog.Panel()->SetFromText(QStringLiteral("33333333333333"));
+    Click(dialog, button);
+    QCOMPARE(script.Shown().size(), 1);
+    QCOMPARE(script.Shown().front().Kind, TMessageKind::Information);
+    QCOMPARE(script.LastText(), missing);
+    QCOMPARE(dialog.Panel()->CompoundText(), QStringLiteral("33333333333333"));
+
+    // once the data is there, its text fills the panel; an empty text changes nothing
+    QString answer;
+    const auto picker = [&answer](QWidget*) { return answer; };
+    dialog.SetOddsPicker(picker);
+    dialog.SetMediaPicker(picker);
+    Click(dialog, button);
+    QCOMPARE(dialog.Panel()->CompoundText(), QStringLiteral("33333333333333"));
+    answer = QStringLiteral("(31)1111111111111");
+    Click(dialog, button);
+    QCOMPARE(dialog.Panel()->CompoundText(), QStringLiteral("(31)1111111111111"));
+    QCOMPARE(script.Shown().size(), 1);
+}
+
+QTEST_MAIN(TChipFsWindowTest)
+#include "chip_fs_window_wtest.moc"
