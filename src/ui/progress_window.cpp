@@ -260,6 +260,9 @@ void TfrmProgress::SetWaitCursor(bool on) {
 void TfrmProgress::RunOnWorker(QWidget* owner, const TStep& cancelHandler,
                                const std::function<void(TProgress&)>& body) {
     Q_ASSERT(OnGui());
+    // One operation at a time: a click that slips in while the window closes
+    // must not start a second one on the same window.
+    if (instance && instance->running_) return;
     TfrmProgress* window = Instance(owner);
     window->cancelHandler_ = cancelHandler;
     window->running_ = true;

@@ -70,6 +70,7 @@ private slots:
     void cancelSetsTheFlag();
     void operations();
     void closingByTheWindowManagerIsRefusedWhileRunning();
+    void secondRunWhileRunningIsRefused();
 };
 
 void TProgressWindowTest::taskReportsOnTheGuiThreadAndCloses() {
@@ -245,6 +246,23 @@ void TProgressWindowTest::closingByTheWindowManagerIsRefusedWhileRunning() {
         return WaitForCancel(progress);
     });
     QVERIFY(stillShown);
+}
+
+void TProgressWindowTest::secondRunWhileRunningIsRefused() {
+    bool innerRan = false, innerOk = true;
+    const bool outerOk = TfrmProgress::RunTask(
+        nullptr, {},
+        [&] {
+            innerOk = TfrmProgress::RunTask(nullptr, {}, {}, {}, [&](TProgress&) {
+                innerRan = true;
+                return true;
+            });
+        },
+        {}, [](TProgress&) { return true; });
+    QVERIFY(outerOk);
+    QVERIFY(!innerRan);
+    QVERIFY(!innerOk);
+    QVERIFY(!TfrmProgress::Existing());
 }
 
 QTEST_MAIN(TProgressWindowTest)

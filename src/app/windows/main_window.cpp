@@ -294,7 +294,9 @@ QWidget* TfrmMain::BuildResultColumn() {
     lstResult_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstResult_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     lstResult_->header()->setFont(font());
-    lstResult_->header()->setStretchLastSection(true);
+    // Long compound rows scroll sideways rather than being cut.
+    lstResult_->header()->setStretchLastSection(false);
+    lstResult_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     lstResult_->setColumnWidth(
         0, lstResult_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
     lstResult_->setContextMenuPolicy(Qt::CustomContextMenu);
