@@ -24,10 +24,10 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QComboBox* ValueList(QWidget* parent, const QString& name, const TCommRowSpec& spec) {
+QComboBox* ValueList(QWidget* parent, const QString& name, const TCommRowSpec& row) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
-    for (int v = spec.Low; v <= spec.High; ++v) box->addItem(QString::number(v), v);
+    for (int v = row.Low; v <= row.High; ++v) box->addItem(QString::number(v), v);
     box->setMaxVisibleItems(16);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
@@ -55,22 +55,22 @@ TfrmCommFltBase::TfrmCommFltBase(QWidget* parent) : QFrame(parent) {
     canErrHead->setObjectName(QStringLiteral("lblCanErrHead"));
     grid->addWidget(canErrHead, 0, 4, Qt::AlignCenter);
 
-    const auto& specs = CommFilterRows();
+    const auto& rowKinds = CommFilterRows();
     for (int i = 0; i < TCommFltPageModel::kRows; ++i) {
         const QString n = QString::number(i + 1);
-        const QString name = FromUtf8(specs[i].Indicator);
+        const QString name = FromUtf8(rowKinds[i].Indicator);
         TRowWidgets& r = rows_[i];
         r.chkComm = new QCheckBox(this);
         r.chkComm->setObjectName(QStringLiteral("chkComm") + n);
         r.chkComm->setToolTip(name);
-        r.cbxMin = ValueList(this, QStringLiteral("cbxMin") + n, specs[i]);
+        r.cbxMin = ValueList(this, QStringLiteral("cbxMin") + n, rowKinds[i]);
         r.lblCommFlt = new QLabel(QStringLiteral("≤") + name + QStringLiteral("≤"), this);
         r.lblCommFlt->setObjectName(QStringLiteral("lblCommFlt") + n);
         r.lblCommFlt->setAlignment(Qt::AlignCenter);
         r.lblCommFlt->setCursor(Qt::PointingHandCursor);
         r.lblCommFlt->setToolTip(name);
         r.lblCommFlt->installEventFilter(this);
-        r.cbxMax = ValueList(this, QStringLiteral("cbxMax") + n, specs[i]);
+        r.cbxMax = ValueList(this, QStringLiteral("cbxMax") + n, rowKinds[i]);
         r.chkCanErr = new QCheckBox(this);
         r.chkCanErr->setObjectName(QStringLiteral("chkCanErr") + n);
         r.chkCanErr->setToolTip(QStringLiteral("容错：") + name);

@@ -69,17 +69,17 @@ private slots:
 
 void TCommFltPageTest::rows() {
     TfrmCommFlt page;
-    const auto& specs = velquor::CommFilterRows();
+    const auto& kinds = velquor::CommFilterRows();
     for (int i = 1; i <= 15; ++i) {
-        const auto& spec = specs[i - 1];
-        const QString name = QString::fromUtf8(spec.Indicator.data(), spec.Indicator.size());
+        const auto& kind = kinds[i - 1];
+        const QString name = QString::fromUtf8(kind.Indicator.data(), kind.Indicator.size());
         QCOMPARE(Row<QLabel>(page, "lblCommFlt", i)->text(), QStringLiteral("≤%1≤").arg(name));
         QCOMPARE(Enable(page, i)->toolTip(), name);
         QVERIFY(!Enable(page, i)->isChecked());
-        QCOMPARE(Min(page, i)->itemText(0), QString::number(spec.Low));
-        QCOMPARE(Max(page, i)->itemText(Max(page, i)->count() - 1), QString::number(spec.High));
-        QCOMPARE(Min(page, i)->currentText(), QString::number(spec.DefMin));
-        QCOMPARE(Max(page, i)->currentText(), QString::number(spec.DefMax));
+        QCOMPARE(Min(page, i)->itemText(0), QString::number(kind.Low));
+        QCOMPARE(Max(page, i)->itemText(Max(page, i)->count() - 1), QString::number(kind.High));
+        QCOMPARE(Min(page, i)->currentText(), QString::number(kind.DefMin));
+        QCOMPARE(Max(page, i)->currentText(), QString::number(kind.DefMax));
     }
     QCOMPARE(Max(page, 15)->itemText(Max(page, 15)->count() - 1), QStringLiteral("315"));
     QCOMPARE(Button(page, "btnSelectFltA")->text(), QStringLiteral("选择"));
