@@ -211,21 +211,30 @@ std::optional<std::vector<int32_t>> TValidate26::NeighbourCounts(const TArrBinCh
     std::vector<int32_t> index(records.size());
     for (size_t i = 0; i < records.size(); ++i)
         if ((index[i] = SingleBinIndex(records[i])) >= 0) present.Include(index[i]);
-    std::vector<int32_t> counts(records.size(), 0);
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (!Step(progress, static_cast<int64_t>(i), kFastProgressEvery)) return std::nullopt;
-        const int32_t idx = index[i];
-        if (idx < 0) continue;
-        int32_t found = 0;
+
+    // The space is walked in index order, so that the lookups of one bet lie
+    // close to those of the bet before: far fewer cache misses than in
+    // record order. digits follows idx like an odometer.
+    std::vector<uint8_t> around(kSpaceSize, 0);
+    std::array<int32_t, kMatches> digits{};
+    int64_t visited = 0;
+    for (int32_t idx = 0; idx < kSpaceSize; ++idx) {
+        if (idx > 0)
+            for (int p = kMatches - 1; p >= 0 && ++digits[p] == 3; --p) digits[p] = 0;
+        if (!present.Contains(idx)) continue;
+        if (!Step(progress, visited++, kFastProgressEvery)) return std::nullopt;
+        uint8_t found = 0;
         for (int p = 0; p < kMatches; ++p) {
             const int32_t w = IndexWeight[p];
-            const int32_t digit = idx / w % 3;
-            const int32_t base = idx - digit * w;
+            const int32_t base = idx - digits[p] * w;
             for (int32_t d = 0; d < 3; ++d)
-                if (d != digit && present.Contains(base + d * w)) ++found;
+                if (d != digits[p] && present.Contains(base + d * w)) ++found;
         }
-        counts[i] = found;
+        around[idx] = found;
     }
+    std::vector<int32_t> counts(records.size(), 0);
+    for (size_t i = 0; i < records.size(); ++i)
+        if (index[i] >= 0) counts[i] = around[index[i]];
     return counts;
 }
 
