@@ -32,6 +32,8 @@ bool TProgramFolder::Prepare(std::string& error) const {
         error = "对不起，无法创建程序目录：" + root_.string();
         return false;
     }
+    fs::create_directories(root_ / "User", ec);  // the default folder of schemes and results
+    ec.clear();
     const fs::path share = InstalledShareFolder();
     if (share.empty()) return true;
     for (auto it = fs::recursive_directory_iterator(share, ec);

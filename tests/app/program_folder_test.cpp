@@ -64,6 +64,7 @@ TEST(ProgramFolder, FirstStartCreatesTheFolder) {
     std::string error;
     ASSERT_TRUE(TLotteryInit::Run(wb, home.string(), error)) << error;
     EXPECT_TRUE(std::filesystem::is_directory(home));
+    EXPECT_TRUE(std::filesystem::is_directory(home / "User"));
     EXPECT_EQ(wb.Names.CurResult, home / "~CurTZ.tmp");
     EXPECT_EQ(wb.Names.MediaTemplate, home / "data" / "ZCMTSet.mtm");
 
