@@ -56,6 +56,13 @@ bool TAllInOne::SaveSources(const std::filesystem::path& file) const {
 }
 
 TOpResult TAllInOne::Merge(TProgress* progress) {
+    std::vector<TMergedBet> merged;
+    TOpResult r = Count(progress, merged);
+    if (r.Ok()) merged_.swap(merged);
+    return r;
+}
+
+TOpResult TAllInOne::Count(TProgress* progress, std::vector<TMergedBet>& merged) const {
     if (sources_.size() < 2) return TOpResult::Notice(kMsgMergeTooFew);
     if (progress) {
         progress->SetInfo("正在进行合并投注，请稍等 ...");
@@ -76,11 +83,10 @@ TOpResult TAllInOne::Merge(TProgress* progress) {
             if (progress->Cancelled()) return TOpResult::Cancelled();
         }
     }
-    std::vector<TMergedBet> merged;
+    merged.clear();
     merged.reserve(static_cast<size_t>(distinct));
     for (int32_t i = 0; i < kSpaceSize && static_cast<int64_t>(merged.size()) < distinct; ++i)
         if (const int32_t n = counts.Count(i); n > 0) merged.push_back({i, n});
-    merged_.swap(merged);
     if (progress) progress->SetPosition(static_cast<int64_t>(sources_.size()));
     return TOpResult::Done();
 }

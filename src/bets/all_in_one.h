@@ -45,6 +45,10 @@ public:
     // position (or code 2) is no bet of the space and is left out.
     // Cancelling keeps the merged list as it was.
     TOpResult Merge(TProgress* progress);
+    // The same count into merged, leaving this object alone, so that it can
+    // run on a worker while the lines are shown; SetMerged then takes it.
+    TOpResult Count(TProgress* progress, std::vector<TMergedBet>& merged) const;
+    void SetMerged(std::vector<TMergedBet> merged) { merged_ = std::move(merged); }
     // In ascending bet order until sorted otherwise.
     const std::vector<TMergedBet>& Merged() const { return merged_; }
     void SortMerged(TSortKey key, bool descending);

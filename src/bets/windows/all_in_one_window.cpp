@@ -201,8 +201,10 @@ void TfrmAllInOne::ChooseSaveFile() {
 }
 
 void TfrmAllInOne::Merge() {
-    const TOpResult r = Run([this](TProgress* progress) { return merger_.Merge(progress); });
+    std::vector<TAllInOne::TMergedBet> merged;
+    const TOpResult r = Run([&](TProgress* progress) { return merger_.Count(progress, merged); });
     if (!Report(r)) return;
+    merger_.SetMerged(std::move(merged)); // the list shown changes on this thread only
     nextDescending_ = {true, false};
     static_cast<TLinesModel*>(mergedModel_)->Refresh();
 }

@@ -8,6 +8,7 @@
 
 #include "app/workbench.h"
 #include "ui/message_box.h"
+#include "ui/progress_window.h"
 
 namespace velquor {
 
@@ -37,14 +38,26 @@ TRecordRange TfrmResultOpBase::Range(bool selectedOnly) const {
 }
 
 TOpResult TfrmResultOpBase::Run(const std::function<TOpResult(TProgress*)>& work) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TOpResult outcome;
-    try {
-        outcome = work(progress_);
-    } catch (const std::bad_alloc&) {
-        outcome = TOpResult::Refused("对不起，内存不足，无法完成该操作！");
+    TOpResult outcome = TOpResult::Cancelled();
+    const auto guarded = [&](TProgress* progress) {
+        try {
+            outcome = work(progress);
+        } catch (const std::bad_alloc&) {
+            outcome = TOpResult::Refused("对不起，内存不足，无法完成该操作！");
+        } catch (const std::exception& e) {
+            outcome = TOpResult::Refused(e.what()); // the engine's errors carry their message
+        }
+    };
+    if (progress_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        guarded(progress_);
+        QApplication::restoreOverrideCursor();
+    } else {
+        TfrmProgress::RunTask(this, {}, {}, {}, [&](TProgress& progress) {
+            guarded(&progress);
+            return true;
+        });
     }
-    QApplication::restoreOverrideCursor();
     return outcome;
 }
 

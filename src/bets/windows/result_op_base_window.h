@@ -31,7 +31,8 @@ inline QString QText(std::string_view text) {
 class TfrmResultOpBase : public QDialog {
     Q_OBJECT
 public:
-    // The progress the long operations report to; null: none.
+    // Where the long operations report; null (the default): the progress
+    // window, with the operation on its worker.
     void SetProgress(TProgress* progress) { progress_ = progress; }
     // The rows selected in the main window's result list, as record numbers
     // from 1; first 0: no selection.
@@ -52,8 +53,8 @@ protected:
     TLastInput LastInput() const;
     TRecordRange Range(bool selectedOnly) const;
 
-    // Runs a long operation with the wait cursor. This is the one place that
-    // is to put it on the worker behind the progress window.
+    // Runs a long operation on the worker behind the progress window (or
+    // with the progress given). work must not touch a widget.
     TOpResult Run(const std::function<TOpResult(TProgress*)>& work);
     // Shows what an outcome says (a refusal as a warning, a notice or a done
     // message as an information); true when the operation was done.

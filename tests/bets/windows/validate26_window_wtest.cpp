@@ -71,6 +71,7 @@ private slots:
     void fastPageAndStatistics();
     void refusals_data();
     void refusals();
+    void cancelledValidationChangesNothing();
 };
 
 void TValidate26WindowTest::standardDefaultsKeepTheCentre() {
@@ -179,6 +180,38 @@ void TValidate26WindowTest::refusals() {
     QCOMPARE(script.Shown().front().Kind, TMessageKind::Warning);
     QCOMPARE(script.LastText(), message);
     QCOMPARE(f.Records(), 29);
+    QCOMPARE(changed.count(), 0);
+}
+
+// The user presses "取消" as soon as the operation starts.
+class TCancelAtOnce : public velquor::TProgress {
+public:
+    QStringList texts;
+    void SetMax(int64_t) override {}
+    void SetPosition(int64_t) override {}
+    void ShowStatus(std::string_view t) override {
+        texts << QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    void SetInfo(std::string_view t) override {
+        texts << QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    bool Cancelled() const override { return true; }
+};
+
+void TValidate26WindowTest::cancelledValidationChangesNothing() {
+    Fixture f;
+    TMessageBox::TScript script;
+    QSignalSpy changed(f.window.get(), &TfrmValidate26::resultChanged);
+    TCancelAtOnce progress;
+    f.window->SetProgress(&progress);
+    for (int page : {0, 2}) {
+        f.Page(page);
+        f.Click("btnStart");
+    }
+    QCOMPARE(progress.texts,
+             QStringList({"正在进行28注校验处理，请稍等 ...", "正在进行28注校验处理，请稍等 ..."}));
+    QCOMPARE(f.Records(), 29);
+    QVERIFY(script.Shown().isEmpty());
     QCOMPARE(changed.count(), 0);
 }
 
