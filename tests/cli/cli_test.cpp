@@ -13,17 +13,8 @@
 namespace velquor {
 namespace {
 
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using CliResult = testing::TCliRun;
+using testing::Cli;
 
 std::string Golden(const std::string& name) {
     return testing::ReadAll(std::filesystem::path(VELQUOR_TEST_DATA_DIR) / "cli" / name);

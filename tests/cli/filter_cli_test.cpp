@@ -13,16 +13,8 @@
 namespace velquor {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun Cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using CliRun = testing::TCliRun;
+using testing::Cli;
 
 class FilterCommand : public ::testing::Test {
 protected:

@@ -10,17 +10,8 @@
 namespace velquor {
 namespace {
 
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using CliResult = testing::TCliRun;
+using testing::Cli;
 
 // The centre bet and its 28 neighbours, one a line.
 std::string CentreAndNeighbours() {

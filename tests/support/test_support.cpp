@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "cli/cli.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +22,12 @@ TTempDir::TTempDir() {
 TTempDir::~TTempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+TCliRun Cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunCli(args, out, err);
+    return {status, out.str(), err.str()};
 }
 
 std::string ReadAll(const std::filesystem::path& path) {

@@ -64,4 +64,12 @@ private:
 
 std::string ReadAll(const std::filesystem::path& path);
 
+// One velquor-cli command run in this process.
+struct TCliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+TCliRun Cli(const std::vector<std::string>& args);
+
 } // namespace velquor::testing

@@ -36,6 +36,7 @@
 #include "ui/lot_fs_chip_panel.h"
 #include "ui/message_box.h"
 #include "ui/progress_window.h"
+#include "ui/widget_util.h"
 
 namespace velquor {
 
@@ -66,14 +67,8 @@ QToolButton* MenuButton(QWidget* parent, const QString& name, const QString& cap
     return button;
 }
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
+    return NewButton(parent, name, QString::fromUtf8(caption));
 }
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text) {

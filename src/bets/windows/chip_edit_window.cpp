@@ -13,16 +13,14 @@
 #include "bets/chip_edit.h"
 #include "ui/lot_code_chip_panel.h"
 #include "ui/message_box.h"
+#include "ui/widget_util.h"
 
 namespace velquor {
 
 namespace {
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
+    return NewButton(parent, name, caption, false);
 }
 
 } // namespace

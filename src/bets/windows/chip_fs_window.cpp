@@ -6,16 +6,14 @@
 
 #include "ui/lot_fs_chip_panel.h"
 #include "ui/message_box.h"
+#include "ui/widget_util.h"
 
 namespace velquor {
 
 namespace {
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
+    return NewButton(parent, name, caption, false);
 }
 
 } // namespace
