@@ -27,11 +27,7 @@ std::vector<Bet> MergedOf(const TAllInOne& m) {
     return bets;
 }
 
-Texts TextsOf(const TChipStream& s) {
-    Texts list;
-    s.GetTextList(list, false);
-    return list;
-}
+using testing::TextsOf;
 
 TEST(AllInOne, AFileMergedWithItselfCountsEveryBetTwice) {
     TTempDir dir;

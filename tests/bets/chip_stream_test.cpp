@@ -14,9 +14,7 @@ namespace {
 using testing::TTempDir;
 
 std::vector<std::string> Texts(const TChipStream& s) {
-    std::vector<std::string> list;
-    s.GetTextList(list, false);
-    return list;
+    return testing::TextsOf(s);
 }
 
 struct Totals {

@@ -10,17 +10,8 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-TChipStream StoreOf(const Texts& texts) {
-    TChipStream s;
-    for (const auto& t : texts) s.AddText(t);
-    return s;
-}
-
-Texts TextsOf(const TChipStream& s) {
-    Texts list;
-    s.GetTextList(list, false);
-    return list;
-}
+using testing::StoreOf;
+using testing::TextsOf;
 
 struct Totals {
     int32_t total, records, compounds;

@@ -36,17 +36,8 @@ TArrBinChipF Records(const Texts& texts) {
     return records;
 }
 
-TChipStream StoreOf(const Texts& texts) {
-    TChipStream s;
-    for (const auto& t : texts) s.AddText(t);
-    return s;
-}
-
-Texts TextsOf(const TChipStream& s) {
-    Texts list;
-    s.GetTextList(list, false);
-    return list;
-}
+using testing::StoreOf;
+using testing::TextsOf;
 
 // Bets that agree with the centre at most matches, so that pairs of every
 // closeness occur.

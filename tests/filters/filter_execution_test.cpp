@@ -61,11 +61,7 @@ protected:
         scheme.FilterByName("常用过滤")->Text = text;
         scheme.SetTotalErr(false, 0, 0);
     }
-    std::vector<std::string> Texts(const TChipStream& s) {
-        std::vector<std::string> list;
-        s.GetTextList(list, false);
-        return list;
-    }
+    std::vector<std::string> Texts(const TChipStream& s) { return testing::TextsOf(s); }
     testing::TTempDir dir;
     TChipStream current, removed;
     TUnDoList undo;

@@ -30,6 +30,18 @@ TCliRun Cli(const std::vector<std::string>& args) {
     return {status, out.str(), err.str()};
 }
 
+TChipStream StoreOf(const std::vector<std::string>& texts) {
+    TChipStream s;
+    for (const auto& t : texts) s.AddText(t);
+    return s;
+}
+
+std::vector<std::string> TextsOf(const TChipStream& store) {
+    std::vector<std::string> list;
+    store.GetTextList(list, false);
+    return list;
+}
+
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bets/chip_stream.h"
 #include "core/interaction.h"
 
 namespace velquor::testing {
@@ -63,6 +64,10 @@ private:
 };
 
 std::string ReadAll(const std::filesystem::path& path);
+
+// A store holding the texts in order, and the texts of a store's records.
+TChipStream StoreOf(const std::vector<std::string>& texts);
+std::vector<std::string> TextsOf(const TChipStream& store);
 
 // One velquor-cli command run in this process.
 struct TCliRun {

@@ -18,6 +18,7 @@
 #include "core/ext_ini_file.h"
 #include "ui/message_box.h"
 #include "ui/select_dir_dialog.h"
+#include "ui/window_test_support.h"
 
 using velquor::TfrmConfig;
 using velquor::TMessageBox;
@@ -48,9 +49,7 @@ struct THome {
 };
 
 template <class T> T* Find(QWidget& window, const char* name) {
-    auto* w = window.findChild<T*>(QString::fromLatin1(name));
-    if (!w) qFatal("no control %s", name);
-    return w;
+    return velquor::test::FindChild<T>(window, name);
 }
 
 void Click(QWidget& window, const char* button) {

@@ -19,6 +19,7 @@
 #include "filters/windows/comm_flt_page.h"
 #include "ui/message_box.h"
 #include "ui/progress_window.h"
+#include "ui/window_test_support.h"
 
 using velquor::TfrmMain;
 using velquor::TfrmProgress;
@@ -56,9 +57,7 @@ struct TSession {
     }
 
     template <class T> T* Find(const char* name) const {
-        auto* w = window->findChild<T*>(QString::fromLatin1(name));
-        if (!w) qFatal("no control %s", name);
-        return w;
+        return velquor::test::FindChild<T>(*window, name);
     }
     QString Count() const { return Find<QLabel>("lblResultCount")->text(); }
     QString TotalPages() const { return Find<QLabel>("lblTotalPage")->text(); }

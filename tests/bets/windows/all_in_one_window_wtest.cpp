@@ -10,6 +10,7 @@
 #include "app/workbench.h"
 #include "bets/windows/all_in_one_window.h"
 #include "ui/message_box.h"
+#include "ui/window_test_support.h"
 
 using velquor::TfrmAllInOne;
 using velquor::TMessageBox;
@@ -18,11 +19,7 @@ using velquor::TWorkbench;
 
 namespace {
 
-// The bytes of a file.
-inline std::string ReadBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-}
+using velquor::test::ReadBytes;
 
 struct Fixture {
     Fixture() {
@@ -31,9 +28,7 @@ struct Fixture {
         window->show();
     }
     template <class T> T* Find(const char* name) const {
-        auto* w = window->findChild<T*>(QString::fromLatin1(name));
-        if (!w) qFatal("no control %s", name);
-        return w;
+        return velquor::test::FindChild<T>(*window, name);
     }
     void Click(const char* name) const {
         QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "ui/lot_code_chip_panel.h"
 #include "ui/message_box.h"
 #include "ui/modal_helper.h"
+#include "ui/window_test_support.h"
 
 using velquor::TfrmChipEdit;
 using velquor::TfrmChipEditBase;
@@ -18,11 +19,7 @@ using velquor::TWorkbench;
 
 namespace {
 
-void Click(QWidget& window, const QString& name) {
-    auto* widget = window.findChild<QAbstractButton*>(name);
-    QVERIFY2(widget, qPrintable(name));
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
+using velquor::test::Click;
 
 } // namespace
 

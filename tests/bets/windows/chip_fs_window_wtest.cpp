@@ -8,6 +8,7 @@
 #include "ui/match_names.h"
 #include "ui/message_box.h"
 #include "ui/modal_helper.h"
+#include "ui/window_test_support.h"
 
 using velquor::PickCompound;
 using velquor::TfrmChipFs;
@@ -17,11 +18,7 @@ using velquor::TWorkbench;
 
 namespace {
 
-void Click(QWidget& window, const QString& name) {
-    auto* widget = window.findChild<QAbstractButton*>(name);
-    QVERIFY2(widget, qPrintable(name));
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
+using velquor::test::Click;
 
 } // namespace
 

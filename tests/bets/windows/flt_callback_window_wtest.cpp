@@ -11,6 +11,7 @@
 #include "bets/windows/flt_callback_window.h"
 #include "ui/lot_ds_chip_panel.h"
 #include "ui/message_box.h"
+#include "ui/window_test_support.h"
 
 using velquor::TfrmFltCallback;
 using velquor::TMessageBox;
@@ -19,11 +20,7 @@ using velquor::TWorkbench;
 
 namespace {
 
-// The bytes of a file.
-inline std::string ReadBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-}
+using velquor::test::ReadBytes;
 
 const char* const kRemoved[] = {"31111111111111", "00000000000000", "33333333333333",
                                 "10000000000000"};
@@ -37,9 +34,7 @@ struct Fixture {
         window->show();
     }
     template <class T> T* Find(const char* name) const {
-        auto* w = window->findChild<T*>(QString::fromLatin1(name));
-        if (!w) qFatal("no control %s", name);
-        return w;
+        return velquor::test::FindChild<T>(*window, name);
     }
     void Click(const char* name) const {
         QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton);

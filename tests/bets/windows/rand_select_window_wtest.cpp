@@ -10,6 +10,7 @@
 #include "bets/windows/rand_select_window.h"
 #include "core/lottery.h"
 #include "ui/message_box.h"
+#include "ui/window_test_support.h"
 
 using velquor::TfrmRandSelect;
 using velquor::TMessageBox;
@@ -30,9 +31,7 @@ struct Fixture {
         window->show();
     }
     template <class T> T* Find(const char* name) const {
-        auto* w = window->findChild<T*>(QString::fromLatin1(name));
-        if (!w) qFatal("no control %s", name);
-        return w;
+        return velquor::test::FindChild<T>(*window, name);
     }
     void Click(const char* name) const {
         QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "app/workbench.h"
 #include "bets/windows/result_adjust_window.h"
 #include "ui/message_box.h"
+#include "ui/window_test_support.h"
 
 using velquor::TfrmResultAdjust;
 using velquor::TMessageBox;
@@ -37,9 +38,7 @@ struct Fixture {
         return texts;
     }
     template <class T> T* Find(const char* name) const {
-        auto* w = window->findChild<T*>(QString::fromLatin1(name));
-        if (!w) qFatal("no control %s", name);
-        return w;
+        return velquor::test::FindChild<T>(*window, name);
     }
     void Click(const char* name) const {
         QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton);

@@ -12,6 +12,7 @@
 #include "app/workbench.h"
 #include "bets/windows/validate26_window.h"
 #include "ui/message_box.h"
+#include "ui/window_test_support.h"
 
 using velquor::TfrmValidate26;
 using velquor::TMessageBox;
@@ -20,11 +21,7 @@ using velquor::TWorkbench;
 
 namespace {
 
-// The bytes of a file.
-inline std::string ReadBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-}
+using velquor::test::ReadBytes;
 
 constexpr char kCentre[] = "31031031031031";
 
