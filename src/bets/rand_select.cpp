@@ -20,9 +20,9 @@ uint32_t ClockSeed() {
     return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-// Replaces the store by the kept records and reports the change.
+// Replaces the store by the kept records, none at all included, and reports
+// the change; undo brings the old result back.
 TOpResult Finish(TChipStream& store, const TArrBinChipF& kept, int64_t total, int64_t before) {
-    if (kept.empty()) return TOpResult::Notice(kMsgNothingSelected);
     store.SetAll(kept, static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX)));
     return TOpResult::Done(TRandSelect::DoneMessage(before, store.TotalBets()));
 }

@@ -7,6 +7,7 @@
 #include "core/a_chip_func.h"
 #include "core/lot_func.h"
 #include "core/lottery.h"
+#include "core/str_util.h"
 
 namespace velquor {
 
@@ -87,7 +88,7 @@ int CmdConvert(TCliContext& c) {
 int CmdIndex(TCliContext& c) {
     const std::string& bet = c.args[0];
     if (!IsSingleText(bet)) {
-        c.err << "对不起，" << bet << " 不是有效的单式投注！\n";
+        c.err << "对不起，" << QuoteInput(bet) << " 不是有效的单式投注！\n";
         return kRefused;
     }
     c.out << TextIndex(bet) << '\n';
@@ -98,7 +99,7 @@ int CmdBet(TCliContext& c) {
     const auto n = ParseInteger(c.args[0]);
     if (!n || *n < 0 || *n > kMaxIndex) {
         c.err << "对不起，注号必须是 0 到 " << kMaxIndex << " 之间的整数！\n";
-        return kRefused;
+        return n ? kRefused : kUsage;
     }
     c.out << IndexText(static_cast<int32_t>(*n)) << '\n';
     return kOk;
@@ -108,12 +109,12 @@ int CmdIndicator(TCliContext& c) {
     const std::string& name = c.args[0];
     const int32_t id = TLotFunc::NameToId(name);
     if (id < 1 || id >= 500) {
-        c.err << "对不起，没有名为 " << name << " 的投注指标！\n";
+        c.err << "对不起，没有名为 " << QuoteInput(name) << " 的投注指标！\n";
         return kRefused;
     }
     const std::string& bet = c.args[1];
     if (!IsSingleText(bet)) {
-        c.err << "对不起，" << bet << " 不是有效的单式投注！\n";
+        c.err << "对不起，" << QuoteInput(bet) << " 不是有效的单式投注！\n";
         return kRefused;
     }
     const TBinChipD codes = BinToCodes(TAChipFunc::TextToBin(bet));

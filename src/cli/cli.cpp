@@ -8,6 +8,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_interaction.h"
+#include "core/str_util.h"
 
 namespace velquor {
 
@@ -29,10 +30,11 @@ const std::vector<TCliCommand>& Commands() {
 }
 
 int CmdHelp(TCliContext& c) {
-    c.out
-        << "用法：velquor-cli COMMAND [OPTIONS] [ARGS]\n"
-           "通用选项：--home DIR  程序目录（否则 VELQUOR_HOME，再否则 $XDG_DATA_HOME/velquor）\n\n"
-           "命令：\n";
+    c.out << "用法：velquor-cli COMMAND [OPTIONS] [ARGS]\n"
+             "通用选项（放在命令前后均可）：\n"
+             "  --home DIR  程序目录（否则 VELQUOR_HOME，再否则 $XDG_DATA_HOME/velquor）\n"
+             "  --yes, --no  对询问的回答\n\n"
+             "命令：\n";
     for (const auto& cmd : Commands()) c.out << "  " << cmd.usage << "\n      " << cmd.help << '\n';
     return kOk;
 }
@@ -42,7 +44,23 @@ const std::set<std::string> kGlobalFlags{"yes", "no"};
 
 } // namespace
 
-int RunCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
+    // Global options may come before the command as well as after it.
+    std::vector<std::string> leading;
+    size_t at = 0;
+    while (at < given.size() && given[at].size() > 2 && given[at].compare(0, 2, "--") == 0) {
+        const std::string name = given[at].substr(2, given[at].find('=') - 2);
+        if (kGlobalValueOptions.count(name)) {
+            leading.push_back(given[at++]);
+            if (given[at - 1].find('=') == std::string::npos && at < given.size())
+                leading.push_back(given[at++]);
+        } else if (kGlobalFlags.count(name)) {
+            leading.push_back(given[at++]);
+        } else {
+            break;
+        }
+    }
+    std::vector<std::string> argv(given.begin() + static_cast<ptrdiff_t>(at), given.end());
     if (argv.empty()) {
         err << "用法：velquor-cli COMMAND [OPTIONS] [ARGS]；velquor-cli help 列出全部命令\n";
         return kUsage;
@@ -58,9 +76,11 @@ int RunCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
         }
     }
     if (!command) {
-        err << "对不起，没有命令 " << argv[0] << "！velquor-cli help 列出全部命令\n";
+        err << "对不起，没有命令 " << QuoteInput(argv[0]) << "！velquor-cli help 列出全部命令\n";
         return kUsage;
     }
+    // The leading options go after the command words, where options are read.
+    argv.insert(argv.begin() + static_cast<ptrdiff_t>(words), leading.begin(), leading.end());
     TCliProgress progress(err, isatty(STDERR_FILENO) && &err == &std::cerr);
     TCliContext ctx{{}, {}, {}, out, err, &progress};
     auto usage = [&]() {
@@ -86,7 +106,7 @@ int RunCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
         if (command->valueOptions.count(name) || kGlobalValueOptions.count(name)) {
             if (!inlineValue) {
                 if (i + 1 >= argv.size()) {
-                    err << "对不起，选项 --" << name << " 缺少取值！\n";
+                    err << "对不起，选项 --" << QuoteInput(name) << " 缺少取值！\n";
                     return usage();
                 }
                 inlineValue = argv[++i];
@@ -95,7 +115,7 @@ int RunCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
         } else if ((command->flagOptions.count(name) || kGlobalFlags.count(name)) && !inlineValue) {
             ctx.flags.insert(name);
         } else {
-            err << "对不起，未知选项 --" << name << "！\n";
+            err << "对不起，未知选项 --" << QuoteInput(name) << "！\n";
             return usage();
         }
     }

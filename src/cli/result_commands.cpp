@@ -10,6 +10,7 @@
 #include "core/a_chip_func.h"
 #include "core/lot_func.h"
 #include "core/lottery.h"
+#include "core/str_util.h"
 
 namespace velquor {
 
@@ -37,7 +38,7 @@ std::optional<int64_t> IntOption(TCliContext& c, const std::string& name, int64_
 bool LoadResult(TCliContext& c, const std::string& file, TChipStream& store) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        c.err << "对不起，文件不存在：" << file << '\n';
+        c.err << "对不起，文件不存在：" << QuoteInput(file, 1000) << '\n';
         return false;
     }
     if (store.LoadFromResultFile(file) < 0) {

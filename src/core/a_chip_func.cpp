@@ -273,19 +273,18 @@ std::string TAChipFunc::CheckText(std::string_view text, int expected) {
     static constexpr std::string_view kAllowed = "#()*013";
     for (size_t i = 0; i < text.size(); ++i) {
         if (kAllowed.find(text[i]) == std::string_view::npos)
-            return std::string(text) + " 包含非法字符：" +
-                   std::string(FirstUtf8Char(text.substr(i)));
+            return QuoteInput(text) + " 包含非法字符：" + QuoteInput(FirstUtf8Char(text.substr(i)));
     }
     const auto items = SplitAt(BracketToComma(text), ',');
     const int n = static_cast<int>(items.size());
     const int e = expected > 0 ? expected : kMatches;
     if (n != e && n != kMatches)
-        return std::string(text) + " 包含 " + std::to_string(n) + " 场比赛结果！";
+        return QuoteInput(text) + " 包含 " + std::to_string(n) + " 场比赛结果！";
     for (size_t k = 0; k < items.size(); ++k) {
         const auto& item = items[k];
         if (item.empty() || item.size() > 4)
-            return std::string(text) + " 中第 " + std::to_string(k + 1) + " 场结果(" + item +
-                   ")错误！";
+            return QuoteInput(text) + " 中第 " + std::to_string(k + 1) + " 场结果(" +
+                   QuoteInput(item) + ")错误！";
     }
     return {};
 }

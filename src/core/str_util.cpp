@@ -1,5 +1,7 @@
 #include "core/str_util.h"
 
+#include "core/text_codec.h"
+
 namespace velquor {
 
 std::string_view TrimView(std::string_view s) {
@@ -36,6 +38,28 @@ std::string_view FirstUtf8Char(std::string_view s) {
     for (size_t k = 1; k < n; ++k)
         if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return s.substr(0, 1);
     return s.substr(0, n);
+}
+
+std::string QuoteInput(std::string_view s, size_t limit) {
+    std::string out;
+    size_t characters = 0;
+    while (!s.empty()) {
+        if (characters == limit) {
+            out += "…";
+            break;
+        }
+        const std::string_view c = FirstUtf8Char(s);
+        const auto lead = static_cast<unsigned char>(c[0]);
+        const bool valid =
+            c.size() > 1 ? IsValidUtf8(c) : lead >= 0x20 && lead != 0x7F && lead < 0x80;
+        if (valid)
+            out += c;
+        else
+            out += '?';
+        s.remove_prefix(c.size());
+        ++characters;
+    }
+    return out;
 }
 
 } // namespace velquor

@@ -20,4 +20,9 @@ std::vector<std::string> SplitAt(std::string_view text, char separator);
 // The first UTF-8 character of s (the whole sequence, or one byte when invalid).
 std::string_view FirstUtf8Char(std::string_view s);
 
+// An input quoted in a message: at most limit characters (enough for the
+// longest compound text), then "…"; bytes that are not UTF-8 text, and
+// control characters, become "?".
+std::string QuoteInput(std::string_view s, size_t limit = 80);
+
 } // namespace velquor

@@ -1,6 +1,8 @@
 #include "core/text_codec.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -117,35 +119,185 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
     return bytes;
 }
 
-bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+std::filesystem::path ResolveLinks(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::random_device rd;
-    std::string tempName = "~";
-    tempName.append(path.filename().string())
-        .append(".")
-        .append(std::to_string(rd()))
-        .append(".part");
-    const fs::path temp = folder / tempName;
-    {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (!f) return false;
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-        const bool closed = std::fclose(f) == 0;
-        if (!(written && flushed && closed)) {
-            std::error_code ec;
-            fs::remove(temp, ec);
+    fs::path at = path;
+    for (int hop = 0; hop < 40; ++hop) { // the system's own limit on a chain of links
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) return at;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at;
+}
+
+namespace {
+
+std::string RandomSuffix() {
+    static thread_local std::mt19937_64 gen{std::random_device{}()};
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(gen()));
+    return buf;
+}
+
+// A free name beside the target, created exclusively with the target's mode.
+int CreateBeside(const std::filesystem::path& target, std::filesystem::path& made) {
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        made = folder / ("~" + target.filename().string() + "." + RandomSuffix() + ".part");
+        const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The target's present content under a second name beside it: a hard link,
+// or a copy where the file system has none.
+bool KeepCopy(const std::filesystem::path& target, std::filesystem::path& kept) {
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        kept = folder / ("~" + target.filename().string() + "." + RandomSuffix() + ".old");
+        if (::link(target.c_str(), kept.c_str()) == 0) return true;
+        if (errno != EEXIST) break;
+    }
+    const auto bytes = ReadFileBytes(target);
+    if (!bytes) return false;
+    TAtomicFile copy(kept);
+    return copy.Open() && copy.Write(*bytes) && copy.Commit();
+}
+
+} // namespace
+
+TAtomicFile::TAtomicFile(const std::filesystem::path& target) : target_(ResolveLinks(target)) {}
+
+TAtomicFile::~TAtomicFile() {
+    Abort();
+}
+
+bool TAtomicFile::Open() {
+    Abort();
+    failed_ = finished_ = false;
+    fd_ = CreateBeside(target_, temp_);
+    if (fd_ < 0) {
+        temp_.clear();
+        failed_ = true;
+        return false;
+    }
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) {
+            Abort();
+            failed_ = true;
+            return false;
+        }
+        // The replacement is the same file to its owner: same mode, same
+        // owner where the system lets us keep it.
+        (void)::fchown(fd_, old.st_uid, old.st_gid);
+        (void)::fchmod(fd_, old.st_mode & 07777);
+    }
+    return true;
+}
+
+bool TAtomicFile::Write(std::string_view bytes) {
+    if (fd_ < 0 || failed_) return false;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failed_ = true;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool TAtomicFile::Finish() {
+    if (finished_) return !failed_;
+    if (fd_ < 0) return false;
+    if (::fsync(fd_) != 0) failed_ = true;
+    if (::close(fd_) != 0) failed_ = true;
+    fd_ = -1;
+    finished_ = true;
+    return !failed_;
+}
+
+bool TAtomicFile::Commit() {
+    if (!Finish() || temp_.empty()) {
+        Abort();
+        return false;
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        Abort();
+        failed_ = true;
+        return false;
+    }
+    temp_.clear();
+    return true;
+}
+
+void TAtomicFile::Abort() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool CommitAll(const std::vector<TAtomicFile*>& files) {
+    for (TAtomicFile* f : files) {
+        if (!f->Finish()) {
+            for (TAtomicFile* g : files) g->Abort();
             return false;
         }
     }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
+    // Each replaced target keeps its old content under a second name until
+    // every file is in place.
+    struct TUndo {
+        std::filesystem::path target, kept;
+        bool existed;
+    };
+    std::vector<TUndo> done;
+    auto rollBack = [&done] {
+        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+            if (it->existed)
+                ::rename(it->kept.c_str(), it->target.c_str());
+            else
+                ::unlink(it->target.c_str());
+        }
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        TAtomicFile* f = files[i];
+        TUndo undo{f->Target(), {}, false};
+        struct stat st {};
+        // The last rename either happens or leaves its target alone, so only
+        // the targets before it need their old content kept.
+        if (i + 1 < files.size() && ::stat(undo.target.c_str(), &st) == 0) {
+            if (!KeepCopy(undo.target, undo.kept)) {
+                for (size_t k = i; k < files.size(); ++k) files[k]->Abort();
+                rollBack();
+                return false;
+            }
+            undo.existed = true;
+        }
+        if (!f->Commit()) {
+            if (undo.existed) ::unlink(undo.kept.c_str());
+            for (size_t k = i + 1; k < files.size(); ++k) files[k]->Abort();
+            rollBack();
+            return false;
+        }
+        done.push_back(std::move(undo));
     }
+    for (const auto& d : done)
+        if (d.existed) ::unlink(d.kept.c_str());
     return true;
+}
+
+bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+    TAtomicFile file(path);
+    return file.Open() && file.Write(bytes) && file.Commit();
 }
 
 std::optional<std::vector<std::string>> ReadGbkLines(const std::filesystem::path& path) {

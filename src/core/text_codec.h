@@ -22,8 +22,46 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 
 // Reads a whole file as bytes; nullopt when it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
-// Writes a temporary file in the same folder, then renames it over the target,
-// so a failed save never leaves a half-written file.
+// A save that never leaves a half-written file: the bytes go to a temporary
+// file beside the target, which Commit renames over it. A symbolic link is
+// written through to its target, and a replaced file keeps its mode.
+class TAtomicFile {
+public:
+    explicit TAtomicFile(const std::filesystem::path& target);
+    ~TAtomicFile();
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    // Creates the temporary file; false when the folder cannot take it.
+    bool Open();
+    bool Write(std::string_view bytes);
+    // Flushes and closes the temporary file; false when anything written was lost.
+    bool Finish();
+    // Renames the finished temporary file over the target.
+    bool Commit();
+    // Removes the temporary file; the target stays as it was.
+    void Abort();
+
+    // The file that is really replaced (the end of a chain of links).
+    const std::filesystem::path& Target() const { return target_; }
+    bool Failed() const { return failed_; }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+    bool finished_ = false;
+};
+
+// Finishes and commits every file, or none: when one cannot be committed,
+// the targets already replaced get their old content back.
+bool CommitAll(const std::vector<TAtomicFile*>& files);
+
+// The file a path finally names when it is a symbolic link (itself otherwise).
+std::filesystem::path ResolveLinks(const std::filesystem::path& path);
+
+// Writes the bytes through a TAtomicFile.
 bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
 // A GBK text file as UTF-8 lines; nullopt when unreadable or not GBK.

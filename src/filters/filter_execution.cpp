@@ -128,8 +128,9 @@ bool TFilterExecution::FilterLoop(TChipStream& current, TChipStream& removed,
 }
 
 std::string TFilterExecution::SummaryMessage(int64_t before, int64_t after, double seconds) {
+    // Milliseconds are what a user can read in a run's time.
     char secs[32];
-    std::snprintf(secs, sizeof secs, "%.8g", seconds);
+    std::snprintf(secs, sizeof secs, "%.3f", seconds);
     std::string m = "过滤前为：" + std::to_string(before) + " 注。\r\n";
     m += "过滤后为：" + std::to_string(after) + " 注。";
     m += "\r过滤耗时：" + std::string(secs) + " 秒";

@@ -108,34 +108,44 @@ TEST(RandSelect, RandomSplitsCompoundsFirst) {
     EXPECT_EQ(r.Message, TRandSelect::DoneMessage(3, 3));
 }
 
-TEST(RandSelect, NothingSelectedLeavesTheResult) {
+TEST(RandSelect, RandomDrawOfNoneLeavesTheResult) {
+    // One bet: the draw below 1 can only be 0, and the uniform step would divide by it.
+    TChipStream s = Numbered(1);
+    const auto r = TRandSelect::Random(s, {false, 0, TRandRange::Uniform, 5}, nullptr);
+    EXPECT_EQ(r.Kind, TOpResult::TKind::Notice);
+    EXPECT_EQ(r.Message, kMsgNothingSelected);
+    EXPECT_EQ(NumbersOf(s), std::vector<int>{1});
+}
+
+TEST(RandSelect, SelectionOfNothingEmptiesTheResult) {
     struct Case {
         const char* name;
         int records;
         std::function<TOpResult(TChipStream&)> run;
     } cases[] = {
-        // one bet: the draw below 1 can only be 0, and the uniform step would divide by it
-        {"random target 0", 1,
+        {"numbers beyond the records", 40,
          [](TChipStream& s) {
-             return TRandSelect::Random(s, {false, 0, TRandRange::Uniform, 5}, nullptr);
-         }},
-        {"numbers beyond the records", 10,
-         [](TChipStream& s) {
-             return TRandSelect::Custom(s, {TCustomMode::ByNumber, 11, 20}, nullptr);
+             return TRandSelect::Custom(s, {TCustomMode::ByNumber, 100, 200}, nullptr);
          }},
         {"no record of that size", 10,
          [](TChipStream& s) {
              return TRandSelect::Custom(s, {TCustomMode::ByBetCount, 2, 999}, nullptr);
          }},
+        {"even numbers of a one-record result", 1,
+         [](TChipStream& s) {
+             return TRandSelect::Random(s, {true, 2000, TRandRange::Even, 5}, nullptr);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TChipStream s = Numbered(c.records);
-        const std::vector<int> before = NumbersOf(s);
         const auto r = c.run(s);
-        EXPECT_EQ(r.Kind, TOpResult::TKind::Notice);
-        EXPECT_EQ(r.Message, kMsgNothingSelected);
-        EXPECT_EQ(NumbersOf(s), before);
+        ASSERT_TRUE(r.Ok());
+        EXPECT_EQ(r.Message, TRandSelect::DoneMessage(c.records, 0));
+        EXPECT_NE(r.Message.find("处理后注数：0 注"), std::string::npos);
+        EXPECT_EQ(s.RecordCount(), 0);
+        EXPECT_EQ(s.TotalBets(), 0);
+        EXPECT_EQ(s.CompoundCount(), 0);
     }
 }
 

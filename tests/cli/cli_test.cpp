@@ -54,7 +54,9 @@ TEST(Cli, CommandsPrintWhatTheOperationsReturn) {
         {{"expand", "3333333333333(31)", "--order", "bit"}, 0, "33333333333331\n33333333333333\n"},
         {{"expand", "3,3,3,3,3,3,3,3,3,3,3,3,3,31"}, 0, "33333333333333\n33333333333331\n"},
         {{"expand", "(3"}, 0, ""},
-        {{"--home", "/tmp", "count", "3"}, 2, ""}, // the command comes first
+        // global options also before the command
+        {{"--home", "/tmp", "count", "3"}, 0, "0 个三选，0 个双选，共 1 注\n"},
+        {{"--home=/tmp", "--yes", "count", "3"}, 0, "0 个三选，0 个双选，共 1 注\n"},
     };
     for (const auto& c : cases) {
         const CliResult r = Cli(c.args);
@@ -73,7 +75,8 @@ TEST(Cli, RefusalsAndUsageErrors) {
         {{"index", "3333333333333#"}, 1, "对不起，3333333333333# 不是有效的单式投注！\n"},
         {{"bet", "4782969"}, 1, "对不起，注号必须是 0 到 4782968 之间的整数！\n"},
         {{"bet", "-1"}, 1, "对不起，注号必须是 0 到 4782968 之间的整数！\n"},
-        {{"bet", "12x"}, 1, "对不起，注号必须是 0 到 4782968 之间的整数！\n"},
+        {{"bet", "12x"}, 2, "对不起，注号必须是 0 到 4782968 之间的整数！\n"},
+        {{"bet", "x"}, 2, "对不起，注号必须是 0 到 4782968 之间的整数！\n"},
         {{"expand", "(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)"},
          1,
          "对不起，复式投注超过 4782969 注，无法分解！\n"},
@@ -99,12 +102,44 @@ TEST(Cli, RefusalsAndUsageErrors) {
              {"check", "3", "--expected"},
              {"check", "3", "--expected", "x"},
              {"count", "3", "--bogus"},
+             {"--bogus", "count", "3"},
+             {"--home", "/tmp"},
+             {"result", "list", "f.zsf", "--page", "x"},
          }) {
         const CliResult r = Cli(args);
         EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
         EXPECT_FALSE(r.err.empty());
         EXPECT_EQ(r.out, "");
     }
+}
+
+// A refusal quotes what it was given briefly and only as text.
+TEST(Cli, RefusalsQuoteInputsShortAndClean) {
+    const std::string huge(100000, '3');
+    const std::string invalid = "33\xff\xfe"
+                                "33\x01" +
+                                std::string(10, '3');
+    struct Case {
+        std::vector<std::string> args;
+        std::string quoted;
+    } cases[] = {
+        {{"index", huge}, std::string(80, '3') + "…"},
+        {{"index", invalid}, "33??33?3333333333"},
+        {{"nosuch" + huge}, "nosuch" + std::string(74, '3') + "…"},
+        {{"count", "3", "--" + huge}, std::string(80, '3') + "…"},
+        {{"indicator", "\xc0\xaf", "33333333333333"}, "名为 ? 的"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Cli(c.args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(c.quoted), std::string::npos) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 400u);
+        EXPECT_TRUE(IsValidUtf8(r.err));
+    }
+    const CliResult check = Cli({"check", huge});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_LT(check.out.size(), 400u);
+    EXPECT_TRUE(IsValidUtf8(Cli({"check", invalid}).out));
 }
 
 TEST(Cli, ExpansionOrdersMatchGoldenFiles) {

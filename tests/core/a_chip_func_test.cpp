@@ -112,7 +112,8 @@ TEST(CheckText, FirstErrorInOrder) {
         {"3()333333333333", 0, "3()333333333333 中第 2 场结果()错误！"},
         {"", 0, " 包含 0 场比赛结果！"},
         {"33中", 0, "33中 包含非法字符：中"},
-        {"3\xff", 0, "3\xff 包含非法字符：\xff"},
+        {"3\xff", 0, "3? 包含非法字符：?"}, // a message holds text only
+        {std::string(100, '3'), 0, std::string(80, '3') + "… 包含 100 场比赛结果！"},
         {"##############", 0, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(F::CheckText(c.text, c.expected), c.message) << c.text;

@@ -61,5 +61,86 @@ TEST(TextCodec, FailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(ReadFileBytes(dir.Path() / "absent"));
 }
 
+// What a save does to the file it replaces: the mode stays, a link stays a
+// link and its target gets the new content.
+TEST(TextCodec, SaveKeepsModeAndWritesThroughLinks) {
+    namespace fs = std::filesystem;
+    testing::TTempDir dir;
+    const fs::path plain = dir.Path() / "plain.txt";
+    ASSERT_TRUE(SaveFileAtomic(plain, "old"));
+    chmod(plain.c_str(), 0600);
+    ASSERT_TRUE(SaveFileAtomic(plain, "new"));
+    struct stat st {};
+    ASSERT_EQ(stat(plain.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(testing::ReadAll(plain), "new");
+
+    fs::create_directory(dir.Path() / "real");
+    const fs::path target = dir.Path() / "real" / "target.txt";
+    ASSERT_TRUE(SaveFileAtomic(target, "old"));
+    chmod(target.c_str(), 0640);
+    struct TCase {
+        const char* link;
+        fs::path pointsTo;
+    } cases[] = {
+        {"absolute.txt", target},
+        {"relative.txt", fs::path("real") / "target.txt"},
+        {"chain.txt", "absolute.txt"}, // a link to a link
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const fs::path link = dir.Path() / c.link;
+        fs::create_symlink(c.pointsTo, link);
+        ASSERT_TRUE(SaveFileAtomic(link, std::string("via ") + c.link));
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+        EXPECT_EQ(testing::ReadAll(target), std::string("via ") + c.link);
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+
+    // A dangling link makes its target.
+    const fs::path dangling = dir.Path() / "dangling.txt";
+    fs::create_symlink("made.txt", dangling);
+    ASSERT_TRUE(SaveFileAtomic(dangling, "made"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dangling)));
+    EXPECT_EQ(testing::ReadAll(dir.Path() / "made.txt"), "made");
+
+    // Nothing is left beside the files.
+    for (const auto& e : fs::recursive_directory_iterator(dir.Path()))
+        EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
+}
+
+// Two files saved together are both replaced or both left as they were.
+TEST(TextCodec, CommitAllIsAllOrNothing) {
+    namespace fs = std::filesystem;
+    testing::TTempDir dir;
+    const fs::path a = dir.Path() / "a.txt", b = dir.Path() / "b.txt";
+    ASSERT_TRUE(SaveFileAtomic(a, "old a"));
+
+    {
+        TAtomicFile fa(a), fb(b);
+        ASSERT_TRUE(fa.Open() && fb.Open());
+        ASSERT_TRUE(fa.Write("new a") && fb.Write("new b"));
+        // b becomes a folder after its temporary file was made: its rename fails.
+        fs::create_directory(b);
+        fs::create_directory(b / "inside");
+        EXPECT_FALSE(CommitAll({&fa, &fb}));
+    }
+    EXPECT_EQ(testing::ReadAll(a), "old a");
+    fs::remove_all(b);
+
+    {
+        TAtomicFile fa(a), fb(b);
+        ASSERT_TRUE(fa.Open() && fb.Open());
+        ASSERT_TRUE(fa.Write("new a") && fb.Write("new b"));
+        EXPECT_TRUE(CommitAll({&fa, &fb}));
+    }
+    EXPECT_EQ(testing::ReadAll(a), "new a");
+    EXPECT_EQ(testing::ReadAll(b), "new b");
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++files;
+    EXPECT_EQ(files, 2); // no temporary or kept copy left
+}
+
 } // namespace
 } // namespace velquor

@@ -201,5 +201,19 @@ TEST_F(FilterRunTest, ThreadsKeepOrderAndCounts) {
     EXPECT_EQ(current.RecordCount() + removed.RecordCount(), 60000);
 }
 
+TEST(FilterSummary, SecondsInMilliseconds) {
+    struct {
+        double seconds;
+        const char* shown;
+    } cases[] = {{0.032777974, "过滤耗时：0.033 秒"},
+                 {0.5474, "过滤耗时：0.547 秒"},
+                 {12.0, "过滤耗时：12.000 秒"},
+                 {0.0, "过滤耗时：0.000 秒"}};
+    for (const auto& c : cases) {
+        const std::string m = TFilterExecution::SummaryMessage(10, 4, c.seconds);
+        EXPECT_NE(m.find(c.shown), std::string::npos) << m;
+    }
+}
+
 } // namespace
 } // namespace velquor

@@ -53,6 +53,7 @@ class TRandSelectWindowTest : public QObject {
 private slots:
     void randomWithinTheAmount();
     void customByNumber();
+    void selectionOfNothingEmptiesTheResult();
     void refusals_data();
     void refusals();
     void numberBoxesTakeDigitsOnly();
@@ -91,6 +92,20 @@ void TRandSelectWindowTest::customByNumber() {
     QVERIFY(script.LastText().contains(QStringLiteral("处理后注数：3 注")));
 }
 
+void TRandSelectWindowTest::selectionOfNothingEmptiesTheResult() {
+    Fixture f(40);
+    TMessageBox::TScript script;
+    QSignalSpy changed(f.window.get(), &TfrmRandSelect::resultChanged);
+    f.Find<QTabWidget>("pgcSelect")->setCurrentIndex(1);
+    f.Type("edtFrom", QStringLiteral("100"));
+    f.Type("edtTo", QStringLiteral("200"));
+    f.Click("btnOk");
+    QCOMPARE(f.workbench.CurrentStore->RecordCount(), 0);
+    QCOMPARE(script.Shown().size(), 1);
+    QVERIFY(script.LastText().contains(QStringLiteral("处理后注数：0 注")));
+    QCOMPARE(changed.count(), 1);
+}
+
 void TRandSelectWindowTest::refusals_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("radio");
@@ -110,11 +125,6 @@ void TRandSelectWindowTest::refusals_data() {
         << 1 << "rdoByNumber"
         << "edtFrom"
         << "9" << int(TMessageKind::Warning) << "对不起，请正确设置选注参数！";
-    QTest::newRow("no record of that size")
-        << 1 << "rdoByCount"
-        << "edtMin"
-        << "2" << int(TMessageKind::Information)
-        << "对不起，本次选注没有选出任何投注，投注结果保持不变！";
 }
 
 void TRandSelectWindowTest::refusals() {
