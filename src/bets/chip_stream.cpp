@@ -400,14 +400,18 @@ void TChipStream::ExpandBin(const TBinChipF& record, int depth) {
 }
 
 bool TChipStream::SaveToResultFile(const fs::path& file) {
+    TAtomicFile out(file);
+    return out.Open() && WriteResultFile(out, file) && out.Commit();
+}
+
+bool TChipStream::WriteResultFile(TAtomicFile& out, const fs::path& file) {
     WriteHeader();
     if (LowerExtension(file) == ".txt") {
         std::vector<std::string> lines;
         GetTextList(lines, false);
-        return SaveFileAtomic(file, JoinLinesCrLf(lines)); // bet texts are ASCII, so already GBK
+        return out.Write(JoinLinesCrLf(lines)); // bet texts are ASCII, so already GBK
     }
-    return SaveFileAtomic(
-        file, std::string_view(reinterpret_cast<const char*>(block_.data()), block_.size()));
+    return out.Write(std::string_view(reinterpret_cast<const char*>(block_.data()), block_.size()));
 }
 
 bool TChipStream::LoadBinary(TBlock&& bytes) {

@@ -17,6 +17,7 @@
 
 namespace velquor {
 
+class TAtomicFile;
 class TProgress;
 class TPrompt;
 
@@ -132,6 +133,9 @@ public:
     void ExpandBin(const TBinChipF& record, int depth = 0);
 
     bool SaveToResultFile(const std::filesystem::path& file);
+    // Writes the result file of that name (its extension chooses the format)
+    // into an open save, for callers that commit several files together.
+    bool WriteResultFile(TAtomicFile& out, const std::filesystem::path& file);
     // Bets loaded (0 for a binary file, or a file that does not exist); -1
     // when the file is refused, the store then being left as it was.
     int64_t LoadFromResultFile(const std::filesystem::path& file);

@@ -2,11 +2,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "app/lottery_init.h"
 #include "bets/chip_stream.h"
 #include "cli/cli_command.h"
 #include "cli/cli_interaction.h"
+#include "core/str_util.h"
+#include "core/text_codec.h"
 #include "filters/filter_execution.h"
 #include "filters/filter_factory.h"
 
@@ -14,12 +17,38 @@ namespace velquor {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// The file a name finally stands for, so two spellings of one file compare equal.
+fs::path SameFileKey(const std::string& name) {
+    std::error_code ec;
+    const fs::path resolved = ResolveLinks(fs::absolute(name, ec));
+    const fs::path canonical = fs::weakly_canonical(resolved, ec);
+    return ec ? resolved.lexically_normal() : canonical;
+}
+
 int CmdFilter(TCliContext& c) {
     const auto start = std::chrono::steady_clock::now();
     const auto schemeFile = c.Value("scheme");
     if (!schemeFile) {
         c.err << "对不起，请用 --scheme 给出投注方案文件！\n";
         return kUsage;
+    }
+    const auto removedFile = c.Value("removed");
+    if (removedFile && SameFileKey(*removedFile) == SameFileKey(c.args[1])) {
+        c.err << "对不起，保留的投注与滤除的投注不能写入同一个文件！\n";
+        return kUsage;
+    }
+    // Both destinations are checked before the run and replaced together after it.
+    TAtomicFile keptFile(c.args[1]);
+    std::optional<TAtomicFile> removedOut;
+    if (removedFile) removedOut.emplace(*removedFile);
+    for (TAtomicFile* f : {&keptFile, removedOut ? &*removedOut : nullptr}) {
+        if (f && !f->Open()) {
+            c.err << "对不起，投注结果保存失败！\n"
+                  << QuoteInput(f->Target().string(), 1000) << '\n';
+            return kRefused;
+        }
     }
     TWorkbench wb;
     std::string error;
@@ -54,10 +83,16 @@ int CmdFilter(TCliContext& c) {
         c.err << e.what() << '\n';
         return kRefused;
     }
-    if (!SaveResult(c, c.args[1], store)) return kRefused;
-    if (const auto removedFile = c.Value("removed");
-        removedFile && !SaveResult(c, *removedFile, removed))
+    std::vector<TAtomicFile*> files{&keptFile};
+    bool written = store.WriteResultFile(keptFile, c.args[1]);
+    if (removedOut) {
+        files.push_back(&*removedOut);
+        written = written && removed.WriteResultFile(*removedOut, *removedFile);
+    }
+    if (!written || !CommitAll(files)) {
+        c.err << "对不起，投注结果保存失败！\n";
         return kRefused;
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char secs[32];
