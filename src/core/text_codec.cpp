@@ -300,7 +300,11 @@ bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
     return file.Open() && file.Write(bytes) && file.Commit();
 }
 
-std::optional<std::vector<std::string>> ReadGbkLines(const std::filesystem::path& path) {
+std::optional<std::vector<std::string>> ReadGbkLines(const std::filesystem::path& path,
+                                                     size_t maxBytes) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > maxBytes) return std::nullopt;
     const auto bytes = ReadFileBytes(path);
     if (!bytes) return std::nullopt;
     const auto text = GbkToUtf8(*bytes);

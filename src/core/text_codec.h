@@ -64,8 +64,10 @@ std::filesystem::path ResolveLinks(const std::filesystem::path& path);
 // Writes the bytes through a TAtomicFile.
 bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
-// A GBK text file as UTF-8 lines; nullopt when unreadable or not GBK.
-std::optional<std::vector<std::string>> ReadGbkLines(const std::filesystem::path& path);
+// A GBK text file as UTF-8 lines; nullopt when unreadable, not GBK, or larger
+// than maxBytes (small files of settings and conditions only).
+std::optional<std::vector<std::string>> ReadGbkLines(const std::filesystem::path& path,
+                                                     size_t maxBytes = size_t{4} << 20);
 // UTF-8 lines written as GBK with CR LF, atomically; false when a line has a
 // character GBK lacks or the file cannot be written.
 bool WriteGbkLines(const std::filesystem::path& path, const std::vector<std::string>& lines);

@@ -41,6 +41,8 @@ TEST(TextCodec, GbkFilesWithCrLf) {
     // a character GBK lacks: refused, the file stays as it was
     EXPECT_FALSE(WriteGbkLines(path, {"\xf0\x9f\x98\x80"}));
     EXPECT_EQ(ReadGbkLines(path), (std::vector<std::string>{"第一行", "2"}));
+    // a file larger than the reader takes is refused before it is read
+    EXPECT_FALSE(ReadGbkLines(path, 4));
     // no temporary file is left behind
     int files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
