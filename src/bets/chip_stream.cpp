@@ -176,8 +176,11 @@ TChipStream::TChipStream(fs::path fileName) : fileName_(std::move(fileName)) {
 }
 
 void TChipStream::AdoptSingles(TBlock&& block) {
+    if (block.size() < kHeaderSize) block.resize(kHeaderSize, 0);
+    // The handed block's header space is raw memory; the store keeps its own
+    // reserved bytes.
+    std::memcpy(block.data() + kReservedAt, block_.data() + kReservedAt, kReservedSize);
     block_ = std::move(block);
-    if (block_.size() < kHeaderSize) block_.resize(kHeaderSize, 0);
     Recount();
     totalBets_ = recordCount_;
     compoundCount_ = 0;
@@ -215,7 +218,7 @@ void TChipStream::Recount() {
 }
 
 void TChipStream::ClearAll() {
-    block_.resize(kHeaderSize);
+    block_.resize(kHeaderSize, 0);
     totalBets_ = recordCount_ = compoundCount_ = 0;
     position_ = 0;
     WriteHeader();
@@ -737,6 +740,7 @@ bool TChipStream::ExpandCompounds(TProgress* progress) {
     }
     // Written straight into the new block: one allocation, each page touched once.
     TBlock expanded(kHeaderSize + static_cast<size_t>(singles) * kRecordSize);
+    std::memcpy(expanded.data(), block_.data(), kHeaderSize); // keeps the reserved bytes
     uint8_t* write = expanded.data() + kHeaderSize;
     for (int32_t i = 0; i < recordCount_; ++i) {
         if (progress && (i + 1) % kProgressEvery == 0) {

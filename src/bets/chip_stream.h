@@ -47,6 +47,9 @@ using TBlock = std::vector<uint8_t, TDefaultInitAllocator<uint8_t>>;
 inline constexpr int kHeaderSize = 32;
 inline constexpr int kRecordSize = 14;
 inline constexpr int kPageSize = 1000;
+// Header bytes 16..31: zeros in a new store, kept as loaded otherwise.
+inline constexpr int kReservedAt = 16;
+inline constexpr int kReservedSize = 16;
 
 inline constexpr std::string_view kMsgRangeError = "投注结果序号超过上限或下限！";
 inline constexpr std::string_view kMsgResultFileFormat = "对不起，投注结果文件格式错误！";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "core/a_chip_func.h"
 #include "core/text_codec.h"
@@ -174,6 +175,63 @@ TEST(ChipStream, SortModes) {
     EXPECT_EQ(Texts(s)[2], "3333333333333(01)");
     EXPECT_FALSE(s.SortBy(7));
     EXPECT_EQ(s.TotalBets(), 1 + 1 + 9 + 2);
+}
+
+std::string Reserved(const TBlock& block) {
+    return std::string(reinterpret_cast<const char*>(block.data()) + kReservedAt, kReservedSize);
+}
+
+// Every operation that rebuilds the block leaves header bytes 16..31 as they
+// were: zeros in a new store, the file's bytes in a loaded one.
+TEST(ChipStream, ReservedHeaderBytesSurviveEveryRebuild) {
+    TTempDir dir;
+    TChipStream source;
+    source.AddText("(013)(01)3(13)3333333333");
+    source.AddText("11111111111111");
+    ASSERT_TRUE(source.SaveToResultFile(dir.Path() / "plain.zsf"));
+    std::string bytes = testing::ReadAll(dir.Path() / "plain.zsf");
+    ASSERT_EQ(Reserved(source.Block()), std::string(kReservedSize, '\0'));
+    const std::string marks = "reserved-bytes!!";
+    bytes.replace(kReservedAt, kReservedSize, marks);
+    WriteBytes(dir.Path() / "marked.zsf", bytes);
+
+    TBlock raw(kHeaderSize + 2 * kRecordSize, 0xAB); // a filter run's block: raw header space
+    std::fill(raw.begin() + kHeaderSize, raw.end(), 8);
+    struct Case {
+        const char* name;
+        std::function<void(TChipStream&)> apply;
+    } cases[] = {
+        {"expand", [](TChipStream& s) { ASSERT_TRUE(s.ExpandCompounds()); }},
+        {"merge", [](TChipStream& s) { ASSERT_TRUE(s.MergeToCompounds()); }},
+        {"sort", [](TChipStream& s) { s.SortBy(1); }},
+        {"shuffle", [](TChipStream& s) { s.Shuffle(3); }},
+        {"delete", [](TChipStream& s) { s.DeleteRange(0, 0); }},
+        {"add", [](TChipStream& s) { s.AddText("00000000000000"); }},
+        {"set all", [](TChipStream& s) { s.SetFromList({"33333333333333"}, 1); }},
+        {"clear", [](TChipStream& s) { s.ClearAll(); }},
+        {"adopt", [&raw](TChipStream& s) { s.AdoptSingles(TBlock(raw)); }},
+        {"expand at end",
+         [](TChipStream& s) {
+             s.SeekRecord(s.RecordCount());
+             s.ExpandBin(TAChipFunc::TextToBin("(01)(01)333333333333"));
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const bool loaded : {false, true}) {
+            TChipStream s;
+            if (loaded)
+                ASSERT_EQ(s.LoadFromResultFile(dir.Path() / "marked.zsf"), 0);
+            else
+                s = testing::StoreOf({"(013)(01)3(13)3333333333", "11111111111111"});
+            c.apply(s);
+            const std::string want = loaded ? marks : std::string(kReservedSize, '\0');
+            EXPECT_EQ(Reserved(s.Block()), want) << c.name << (loaded ? " loaded" : " new");
+            ASSERT_TRUE(s.SaveToResultFile(dir.Path() / "out.zsf"));
+            EXPECT_EQ(testing::ReadAll(dir.Path() / "out.zsf").substr(kReservedAt, kReservedSize),
+                      want)
+                << c.name;
+        }
+    }
 }
 
 TEST(ResultFiles, TextAndBinaryRoundTrip) {
