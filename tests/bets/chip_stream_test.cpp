@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -401,6 +402,47 @@ TReportOptions FixedReport() {
     o.Info = "说明一行";
     o.Separator = "-";
     return o;
+}
+
+// Text files are written through a temporary file: a symbolic link is
+// written through to its target, which keeps its mode; a failed save leaves
+// the old file and no temporary file.
+TEST(ResultFiles, TextSavesKeepLinksAndModes) {
+    namespace fs = std::filesystem;
+    TTempDir dir;
+    TChipStream s = testing::StoreOf({"31031031031031"});
+    const fs::path target = dir.Path() / "target.txt", link = dir.Path() / "link.txt";
+    WriteBytes(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("target.txt", link);
+    struct Case {
+        const char* name;
+        std::function<bool()> save;
+    } cases[] = {
+        {"text", [&] { return s.SaveToResultFile(link); }},
+        {"report", [&] { return s.SaveReport(link, FixedReport()); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.save()) << c.name;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+            << c.name;
+        TChipStream back;
+        EXPECT_EQ(back.LoadFromResultFile(link), 1) << c.name;
+        EXPECT_EQ(Texts(back), Texts(s)) << c.name;
+    }
+    const std::string before = testing::ReadAll(target);
+    TReportOptions bad = FixedReport();
+    bad.Separator = "3";
+    EXPECT_FALSE(s.SaveReport(link, bad));
+    EXPECT_FALSE(s.SaveToResultFile(dir.Path() / "none" / "r.txt"));
+    EXPECT_EQ(testing::ReadAll(target), before);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"link.txt", "target.txt"}));
 }
 
 TEST(ResultReport, WritesTheGoldenLayout) {
