@@ -330,6 +330,40 @@ TEST(ResultFiles, MediaFieldsSplitOnCharacters) {
     }
 }
 
+// Text that is not read as a bet (a note in UTF-8, bytes after the old
+// end-of-file mark) does not make a media file or a report unreadable.
+TEST(ResultFiles, OnlyTheTextReadAsBetsIsJudged) {
+    TTempDir dir;
+    const std::string note = "备注：\r\n"; // UTF-8, no GBK
+    const std::string row = *Utf8ToGbk("Y|体坛周报|31031031031031|8-12|6-14|保留\r\n");
+    const std::string report =
+        *Utf8ToGbk("足彩Velquor\r\n[投注处理结果]\r\n1: 3103-1031-031031  \r\n"
+                   "\r\n<打印结束>\r\n");
+    struct Case {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"a.zsm", row + note},
+        {"b.zsm", row + "\x1A\x81\x00"},
+        {"c.zsm", note + "n|" + note + "|3|x\r\n" + row},
+        {"d.txt", report + note},
+        {"e.txt", report + "\x1A\x81"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(dir.Path() / c.name, c.content);
+        TChipStream s;
+        EXPECT_EQ(s.LoadFromResultFile(dir.Path() / c.name), 1) << c.name;
+        EXPECT_EQ(Texts(s), std::vector<std::string>{"31031031031031"}) << c.name;
+    }
+    WriteBytes(dir.Path() / "f.mdc", *Utf8ToGbk("体坛周报|31031031031031\r\n") + note + "\x1A\xff");
+    for (const char* file : {"a.zsm", "b.zsm", "c.zsm", "f.mdc"}) {
+        TArrMediaChip tips;
+        ASSERT_TRUE(TChipStream::LoadMedia(dir.Path() / file, tips)) << file;
+        ASSERT_EQ(tips.size(), 1u) << file;
+        EXPECT_EQ(tips[0].Name, "体坛周报") << file;
+    }
+}
+
 TEST(ResultFiles, SuperMediaFileReadsBackwards) {
     TTempDir dir;
     const std::string content = *Utf8ToGbk("体坛|1|31031031031031|x\r\n"
