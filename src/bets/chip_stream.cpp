@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <iterator>
 #include <new>
 #include <optional>
 
@@ -26,9 +28,20 @@ namespace {
 
 // Beyond this many records a store is refused rather than exhaust memory.
 constexpr int64_t kMaxRecords = 64 * 1024 * 1024;
-// Text result files have short lines; anything longer is no result file.
-constexpr size_t kMaxTextLine = 4096;
+// Text files are read line by line, so no line is too long; the file's size
+// is bounded instead, far above the largest text the program writes (a
+// report of every bet of the space is about 140 MB). The writers keep to the
+// same bound, so whatever they write loads back.
+constexpr int64_t kMaxTextFile = int64_t{1} << 30;
+// A media tip longer than this is no bet: counting the bets of such a text
+// would take memory out of all proportion.
+constexpr size_t kMaxTipText = 4096;
 constexpr int kProgressEvery = 500;
+constexpr size_t npos = std::string_view::npos;
+
+constexpr std::string_view kMsgTextTooLarge = "对不起，投注结果过大，无法保存为文本文件！";
+constexpr std::string_view kMsgNoSuperMedia =
+    "对不起，超级媒体文件(*.zsm)由媒体窗口生成，投注结果不能保存为超级媒体文件！";
 
 int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -52,18 +65,57 @@ std::string LowerExtension(const fs::path& file) {
     return ext;
 }
 
-// A text file the program could have written: GBK, no control bytes but
-// line ends and tabs, no overlong line. Returns its lines as raw GBK bytes.
-bool ReadResultText(const fs::path& file, std::vector<std::string>& lines) {
-    const auto bytes = ReadFileBytes(file);
-    if (!bytes || !GbkToUtf8(*bytes)) return false;
-    for (unsigned char c : *bytes)
-        if (c < 0x20 && c != '\r' && c != '\n' && c != '\t') return false;
-    lines = SplitLines(*bytes);
-    for (const auto& line : lines)
-        if (line.size() > kMaxTextLine) return false;
-    return true;
+// A block for the given number of records, its header zeroed.
+TBlock NewBlock(int64_t records) {
+    TBlock block(kHeaderSize + static_cast<size_t>(records) * kRecordSize);
+    std::memset(block.data(), 0, kHeaderSize);
+    return block;
 }
+
+// ---- GBK texts: split on characters, never inside a double-byte one ----
+
+size_t CharLength(std::string_view s, size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    return b >= 0x81 && b <= 0xFE && i + 1 < s.size() ? 2 : 1;
+}
+
+// Where an ASCII character occurs in a GBK text, searching from a character
+// start: the second byte of a double-byte character is never taken for it.
+size_t FindChar(std::string_view s, char c, size_t from = 0) {
+    for (size_t i = from; i < s.size(); i += CharLength(s, i))
+        if (s[i] == c) return i;
+    return npos;
+}
+
+size_t FindDoubleBlank(std::string_view s) {
+    for (size_t i = FindChar(s, ' '); i != npos; i = FindChar(s, ' ', i + 1))
+        if (i + 1 < s.size() && s[i + 1] == ' ') return i;
+    return npos;
+}
+
+// The n-th field of a GBK line split at "|" (0-based); nullopt when the line
+// has too few separators for the field to be closed by one.
+std::optional<std::string_view> ClosedField(std::string_view line, int n) {
+    size_t start = 0;
+    for (int k = 0; k < n; ++k) {
+        const size_t bar = FindChar(line, '|', start);
+        if (bar == npos) return std::nullopt;
+        start = bar + 1;
+    }
+    const size_t end = FindChar(line, '|', start);
+    if (end == npos) return std::nullopt;
+    return line.substr(start, end - start);
+}
+
+// What is read as a bet must be text the program could have written: GBK
+// without control characters (tabs aside).
+bool IsBetText(std::string_view s) {
+    for (unsigned char c : s)
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+    return IsValidGbk(s);
+}
+
+// ---- result texts ----
 
 // A 13- or 14-character line: one code per position; anything else is empty.
 TBinChipF SingleLineToBin(std::string_view line) {
@@ -75,39 +127,142 @@ TBinChipF SingleLineToBin(std::string_view line) {
     return r;
 }
 
+bool IsSingleCode(char c) {
+    return c == '0' || c == '1' || c == '2' || c == '3' || c == '#';
+}
+
+// The characters of a report entry that make up its bet text, in order: every
+// "-" is dropped, and from a single longer than 14 characters also the
+// separator between its groups, whatever character that is (the first one
+// that is no code). The sink returns false when it needs no more.
+template <class Sink> void ForEachBetChar(std::string_view entry, bool single, Sink&& sink) {
+    std::string_view separator = "-";
+    if (single && entry.size() > kMatches)
+        for (size_t i = 0; i < entry.size(); i += CharLength(entry, i))
+            if (!IsSingleCode(entry[i])) {
+                separator = entry.substr(i, CharLength(entry, i));
+                break;
+            }
+    for (size_t i = 0; i < entry.size();) {
+        const std::string_view ch = entry.substr(i, CharLength(entry, i));
+        i += ch.size();
+        if (ch != "-" && ch != separator && !sink(ch)) return;
+    }
+}
+
+std::string ReportBetText(std::string_view entry, bool single) {
+    std::string text;
+    ForEachBetChar(entry, single, [&text](std::string_view ch) {
+        text += ch;
+        return true;
+    });
+    return text;
+}
+
+// A report single: only its first 14 code characters count, so a damaged
+// entry of any length is never copied.
+TBinChipF ReportSingleToBin(std::string_view entry) {
+    char head[kMatches];
+    size_t n = 0;
+    ForEachBetChar(entry, true, [&](std::string_view ch) {
+        for (char c : ch)
+            if (n < kMatches) head[n++] = c;
+        return n < kMatches;
+    });
+    return SingleLineToBin(std::string_view(head, n));
+}
+
+TBinChipF ReportCompoundToBin(std::string_view entry) {
+    if (FindChar(entry, '-') == npos) return TAChipFunc::BracketToBin(entry);
+    return TAChipFunc::BracketToBin(ReportBetText(entry, false));
+}
+
 // The first line of the result section of a report: "1:" or a range "1-n:".
 bool IsFirstEntryLine(std::string_view line) {
-    const size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return false;
+    const size_t colon = FindChar(line, ':');
+    if (colon == npos) return false;
     const std::string_view head = TrimView(line.substr(0, colon));
     if (head == "1") return true;
-    const size_t dash = head.find('-');
-    return dash != std::string_view::npos && TrimView(head.substr(0, dash)) == "1";
+    const size_t dash = FindChar(head, '-');
+    return dash != npos && TrimView(head.substr(0, dash)) == "1";
 }
 
 // Entries of one report line: after every colon, runs of two or more blanks
 // separate the entries.
-void ReportLineEntries(std::string_view line, std::vector<std::string>& entries) {
-    size_t colon = line.find(':');
-    while (colon != std::string_view::npos) {
-        const size_t next = line.find(':', colon + 1);
-        std::string_view rest = line.substr(
-            colon + 1, next == std::string_view::npos ? std::string_view::npos : next - colon - 1);
-        while (!rest.empty()) {
+template <class Visit> void ForEachReportEntry(std::string_view line, Visit&& visit) {
+    size_t colon = FindChar(line, ':');
+    while (colon != npos) {
+        const size_t next = FindChar(line, ':', colon + 1);
+        std::string_view rest = line.substr(colon + 1, next == npos ? npos : next - colon - 1);
+        for (;;) {
             rest = TrimView(rest);
-            size_t cut = rest.find("  ");
-            entries.emplace_back(TrimView(rest.substr(0, cut)));
-            if (cut == std::string_view::npos) break;
+            if (rest.empty()) break;
+            const size_t cut = FindDoubleBlank(rest);
+            visit(TrimView(rest.substr(0, cut)));
+            if (cut == npos) break;
             rest = rest.substr(cut);
         }
         colon = next;
     }
 }
 
-std::string PadRight(std::string_view s, size_t width) {
-    std::string out(s.substr(0, std::min(s.size(), width)));
-    out.resize(width, ' ');
-    return out;
+enum class TBetKind { Single, Compound, ReportSingle, ReportCompound };
+bool IsCompound(TBetKind kind) {
+    return kind == TBetKind::Compound || kind == TBetKind::ReportCompound;
+}
+// Receives each bet text of a result file in file order; false refuses the file.
+using TBetVisitor = std::function<bool(TBetKind, std::string_view)>;
+
+// Format R from the current line of the reader on. Entries of 13 characters
+// or less are no bets; a line that gives a bet is judged whole.
+bool VisitReport(TLineReader& in, std::string_view line, const TBetVisitor& visit) {
+    bool started = false;
+    do {
+        if (!started && !(started = IsFirstEntryLine(line))) continue;
+        bool used = false;
+        ForEachReportEntry(line, [&used](std::string_view e) { used |= e.size() > 13; });
+        if (!used) continue;
+        if (!IsBetText(TrimView(line))) return false;
+        bool ok = true;
+        ForEachReportEntry(line, [&](std::string_view e) {
+            if (ok && e.size() > 13)
+                ok = visit(FindChar(e, '(') != npos ? TBetKind::ReportCompound
+                                                    : TBetKind::ReportSingle,
+                           e);
+        });
+        if (!ok) return false;
+    } while (in.Next(line));
+    return !in.Failed();
+}
+
+// Format T, or R when the first line names the brand. Reading ends at the
+// first line shorter than 13 characters; only the lines read as bets are
+// judged.
+bool VisitTextBets(const fs::path& file, const TBetVisitor& visit) {
+    TLineReader in(file, kMaxTextFile);
+    if (!in.IsOpen()) return false;
+    std::string_view line;
+    if (!in.Next(line)) return !in.Failed();
+    if (line.find("Velquor") != npos) return VisitReport(in, line, visit);
+    do {
+        const std::string_view text = TrimView(line);
+        if (text.empty()) continue;
+        if (text.size() < 13) break;
+        if (!IsBetText(text) ||
+            !visit(text.size() > kMatches ? TBetKind::Compound : TBetKind::Single, text))
+            return false;
+    } while (in.Next(line));
+    return !in.Failed();
+}
+
+// The tip of a super media line (its third field) when it is read as a bet.
+// False when the line is refused.
+bool SuperMediaTip(std::string_view line, size_t shortest, std::optional<std::string_view>& tip) {
+    tip = ClosedField(line, 2);
+    if (tip && tip->size() < shortest) tip.reset();
+    if (!tip) return true;
+    const size_t end = static_cast<size_t>(tip->data() - line.data()) + tip->size();
+    return tip->size() <= kMaxTipText && IsBetText(line.substr(0, end));
 }
 
 std::string PadLeft(const std::string& s, size_t width) {
@@ -176,8 +331,11 @@ TChipStream::TChipStream(fs::path fileName) : fileName_(std::move(fileName)) {
 }
 
 void TChipStream::AdoptSingles(TBlock&& block) {
+    if (block.size() < kHeaderSize) block.resize(kHeaderSize, 0);
+    // The handed block's header space is raw memory; the store keeps its own
+    // reserved bytes.
+    std::memcpy(block.data() + kReservedAt, block_.data() + kReservedAt, kReservedSize);
     block_ = std::move(block);
-    if (block_.size() < kHeaderSize) block_.resize(kHeaderSize, 0);
     Recount();
     totalBets_ = recordCount_;
     compoundCount_ = 0;
@@ -215,7 +373,7 @@ void TChipStream::Recount() {
 }
 
 void TChipStream::ClearAll() {
-    block_.resize(kHeaderSize);
+    block_.resize(kHeaderSize, 0);
     totalBets_ = recordCount_ = compoundCount_ = 0;
     position_ = 0;
     WriteHeader();
@@ -400,18 +558,39 @@ void TChipStream::ExpandBin(const TBinChipF& record, int depth) {
 }
 
 bool TChipStream::SaveToResultFile(const fs::path& file) {
+    lastError_.clear();
+    if (LowerExtension(file) == ".zsm") { // media files come from the media windows
+        Refuse(kMsgNoSuperMedia);
+        return false;
+    }
     TAtomicFile out(file);
     return out.Open() && WriteResultFile(out, file) && out.Commit();
 }
 
 bool TChipStream::WriteResultFile(TAtomicFile& out, const fs::path& file) {
     WriteHeader();
-    if (LowerExtension(file) == ".txt") {
-        std::vector<std::string> lines;
-        GetTextList(lines, false);
-        return out.Write(JoinLinesCrLf(lines)); // bet texts are ASCII, so already GBK
+    const std::string ext = LowerExtension(file);
+    if (ext == ".zsm") {
+        Refuse(kMsgNoSuperMedia);
+        return false;
     }
-    return out.Write(std::string_view(reinterpret_cast<const char*>(block_.data()), block_.size()));
+    if (ext != ".txt" && ext != ".zc")
+        return out.Write(
+            std::string_view(reinterpret_cast<const char*>(block_.data()), block_.size()));
+    // Format T, written record by record: bet texts are ASCII, so already GBK.
+    std::string line;
+    for (int32_t i = 0; i < recordCount_ && out.Ok(); ++i) {
+        line.clear();
+        const uint8_t* r = block_.data() + kHeaderSize + static_cast<size_t>(i) * kRecordSize;
+        for (int k = 0; k < kMatches; ++k) line += TAChipFunc::BinToGroup(r[k]);
+        line += "\r\n";
+        out.Write(line);
+        if (out.BytesWritten() > kMaxTextFile) {
+            Refuse(kMsgTextTooLarge);
+            return false;
+        }
+    }
+    return out.Ok();
 }
 
 bool TChipStream::LoadBinary(TBlock&& bytes) {
@@ -457,64 +636,79 @@ std::optional<TBlock> TChipStream::ReadBlockFile(const fs::path& file) {
     return block;
 }
 
-void TChipStream::StoreSinglesThenCompounds(const TArrBinChipF& singles,
-                                            const TArrBinChipF& compounds) {
-    TArrBinChipF all = singles;
-    all.insert(all.end(), compounds.begin(), compounds.end());
-    int64_t total = static_cast<int64_t>(singles.size());
-    for (const auto& c : compounds) total += TAChipFunc::BinCount(c);
-    SetRecords(all);
-    totalBets_ = Saturate(total);
-    compoundCount_ = static_cast<int32_t>(compounds.size());
-    WriteHeader();
-}
-
+// Format T and R in two passes over the file: the first counts the singles and
+// compounds, the second converts them straight into a block of exactly that
+// size, singles first, in file order.
 bool TChipStream::LoadText(const fs::path& file, int64_t& bets) {
-    std::vector<std::string> lines;
-    if (!ReadResultText(file, lines)) return false;
-    TArrBinChipF singles, compounds;
-    if (!lines.empty() && lines[0].find("Velquor") != std::string::npos) {
-        std::vector<std::string> compoundTexts, singleTexts;
-        if (ReadReport(file, compoundTexts, singleTexts) < 0) return false;
-        for (const auto& t : singleTexts) singles.push_back(SingleLineToBin(t));
-        for (const auto& t : compoundTexts) compounds.push_back(TAChipFunc::BracketToBin(t));
-    } else {
-        for (const auto& raw : lines) {
-            const std::string_view line = TrimView(raw);
-            if (line.empty()) continue;
-            if (line.size() > kMatches)
-                compounds.push_back(TAChipFunc::BracketToBin(line));
-            else if (line.size() >= 13)
-                singles.push_back(SingleLineToBin(line));
-            else
-                break;
+    int64_t singles = 0, compounds = 0;
+    const bool counted = VisitTextBets(file, [&](TBetKind kind, std::string_view) {
+        ++(IsCompound(kind) ? compounds : singles);
+        return singles + compounds <= kMaxRecords;
+    });
+    if (!counted) return false;
+    TBlock block = NewBlock(singles + compounds);
+    uint8_t* const first = block.data() + kHeaderSize;
+    int64_t single = 0, compound = 0, total = singles;
+    const bool converted = VisitTextBets(file, [&](TBetKind kind, std::string_view text) {
+        TBinChipF r;
+        int64_t at;
+        if (IsCompound(kind)) {
+            if (compound == compounds) return false; // the file changed under us
+            r = kind == TBetKind::Compound ? TAChipFunc::BracketToBin(text)
+                                           : ReportCompoundToBin(text);
+            total += TAChipFunc::BinCount(r);
+            at = singles + compound++;
+        } else {
+            if (single == singles) return false;
+            r = kind == TBetKind::Single ? SingleLineToBin(text) : ReportSingleToBin(text);
+            at = single++;
         }
-    }
-    if (static_cast<int64_t>(singles.size() + compounds.size()) > kMaxRecords) return false;
-    StoreSinglesThenCompounds(singles, compounds);
+        uint8_t* to = first + at * kRecordSize;
+        for (int k = 0; k < kMatches; ++k) to[k] = r[k] & 15;
+        return true;
+    });
+    if (!converted || single != singles || compound != compounds) return false;
+    block_.swap(block);
+    Recount();
+    totalBets_ = Saturate(total);
+    compoundCount_ = static_cast<int32_t>(compounds);
+    WriteHeader();
     bets = totalBets_;
     return true;
 }
 
+// Format M: the tips in reverse file order, counted first, then converted
+// into a block of exactly that size from its end.
 bool TChipStream::LoadMediaFile(const fs::path& file, int64_t& bets) {
-    std::vector<std::string> lines;
-    if (!ReadResultText(file, lines)) return false;
-    TArrBinChipF records;
-    int64_t total = 0, compounds = 0;
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        const std::string& line = *it;
-        const size_t p1 = line.find('|');
-        const size_t p2 = p1 == std::string::npos ? p1 : line.find('|', p1 + 1);
-        const size_t p3 = p2 == std::string::npos ? p2 : line.find('|', p2 + 1);
-        if (p3 == std::string::npos) continue;
-        const std::string_view text = std::string_view(line).substr(p2 + 1, p3 - p2 - 1);
-        if (text.size() <= 12) continue;
-        records.push_back(TAChipFunc::TextToBin(text));
-        const int64_t n = TAChipFunc::TextCount(text);
+    TLineReader in(file, kMaxTextFile);
+    if (!in.IsOpen()) return false;
+    auto eachTip = [&in](const std::function<bool(std::string_view)>& visit) {
+        if (!in.Rewind()) return false;
+        std::string_view line;
+        while (in.Next(line)) {
+            std::optional<std::string_view> tip;
+            if (!SuperMediaTip(line, 13, tip)) return false;
+            if (tip && !visit(*tip)) return false;
+        }
+        return !in.Failed();
+    };
+    int64_t count = 0;
+    if (!eachTip([&count](std::string_view) { return ++count <= kMaxRecords; })) return false;
+    TBlock block = NewBlock(count);
+    int64_t left = count, total = 0, compounds = 0;
+    const bool converted = eachTip([&](std::string_view tip) {
+        if (left == 0) return false; // the file changed under us
+        const TBinChipF r = TAChipFunc::TextToBin(tip);
+        uint8_t* to = block.data() + kHeaderSize + --left * kRecordSize;
+        for (int k = 0; k < kMatches; ++k) to[k] = r[k] & 15;
+        const int64_t n = TAChipFunc::TextCount(tip);
         total = std::min<int64_t>(total + n, INT32_MAX);
         if (n > 1) ++compounds;
-    }
-    SetRecords(records);
+        return true;
+    });
+    if (!converted || left != 0) return false;
+    block_.swap(block);
+    Recount();
     totalBets_ = Saturate(total);
     compoundCount_ = Saturate(compounds);
     WriteHeader();
@@ -552,67 +746,117 @@ int64_t TChipStream::LoadFromResultFile(const fs::path& file) {
 }
 
 bool TChipStream::LoadMedia(const fs::path& file, TArrMediaChip& tips, std::string* error) {
-    std::vector<std::string> lines;
-    if (!ReadResultText(file, lines)) {
+    auto refuse = [error] {
         if (error) *error = kMsgResultFileFormat;
         return false;
-    }
+    };
+    TLineReader in(file, kMaxTextFile);
+    if (!in.IsOpen()) return refuse();
     const bool superMedia = LowerExtension(file) == ".zsm";
     TArrMediaChip found;
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        const std::string_view line = *it;
-        const size_t p1 = line.find('|');
-        if (p1 == std::string_view::npos) continue;
+    std::string_view line;
+    while (in.Next(line)) {
         std::string_view name, tip;
         if (superMedia) {
-            const size_t p2 = line.find('|', p1 + 1);
-            const size_t p3 = p2 == std::string_view::npos ? p2 : line.find('|', p2 + 1);
-            if (p3 == std::string_view::npos) continue;
-            name = line.substr(p1 + 1, p2 - p1 - 1);
-            tip = line.substr(p2 + 1, p3 - p2 - 1);
+            std::optional<std::string_view> field;
+            if (!SuperMediaTip(line, 14, field)) return refuse(); // also skips the tolerance lines
+            if (!field) continue;
+            name = *ClosedField(line, 1);
+            tip = *field;
         } else {
-            name = line.substr(0, p1);
-            tip = line.substr(p1 + 1, 500);
+            const size_t bar = FindChar(line, '|');
+            if (bar == npos) continue;
+            name = line.substr(0, bar);
+            tip = line.substr(bar + 1);
+            size_t cut = 0; // at most 500 bytes, never half a character
+            while (cut < tip.size() && cut + CharLength(tip, cut) <= 500)
+                cut += CharLength(tip, cut);
+            tip = tip.substr(0, cut);
+            if (tip.size() <= 13) continue;
+            if (!IsBetText(line.substr(0, bar + 1 + tip.size()))) return refuse();
         }
-        if (tip.size() <= 13) continue; // also the tolerance lines
-        // the file is known to be GBK, so each piece converts
-        found.push_back({GbkToUtf8(name).value_or(""), GbkToUtf8(tip).value_or("")});
+        auto nameText = GbkToUtf8(name);
+        auto tipText = GbkToUtf8(tip);
+        if (!nameText || !tipText) return refuse();
+        found.push_back({std::move(*nameText), std::move(*tipText)});
     }
-    tips.insert(tips.end(), found.begin(), found.end());
+    if (in.Failed()) return refuse();
+    tips.insert(tips.end(), std::make_move_iterator(found.rbegin()),
+                std::make_move_iterator(found.rend()));
     return true;
 }
 
 int32_t TChipStream::ReadReport(const fs::path& file, std::vector<std::string>& compounds,
                                 std::vector<std::string>& singles, std::string* error) {
-    std::vector<std::string> lines;
-    if (!ReadResultText(file, lines)) {
+    const size_t compoundsBefore = compounds.size(), singlesBefore = singles.size();
+    int64_t count = 0;
+    TLineReader in(file, kMaxTextFile);
+    std::string_view line;
+    bool ok = in.IsOpen();
+    if (ok && in.Next(line))
+        ok = VisitReport(in, line, [&](TBetKind kind, std::string_view entry) {
+            const bool single = kind == TBetKind::ReportSingle;
+            (single ? singles : compounds).push_back(ReportBetText(entry, single));
+            return ++count <= kMaxRecords;
+        });
+    else
+        ok = ok && !in.Failed();
+    if (!ok) {
+        compounds.resize(compoundsBefore);
+        singles.resize(singlesBefore);
         if (error) *error = kMsgResultFileFormat;
         return -1;
     }
-    size_t start = 0;
-    while (start < lines.size() && !IsFirstEntryLine(lines[start])) ++start;
-    std::vector<std::string> entries;
-    for (size_t i = start; i < lines.size(); ++i) ReportLineEntries(lines[i], entries);
-    int32_t count = 0;
-    for (auto& entry : entries) {
-        if (entry.size() <= 13) continue;
-        entry.erase(std::remove(entry.begin(), entry.end(), '-'), entry.end());
-        (entry.find('(') != std::string::npos ? compounds : singles).push_back(entry);
-        ++count;
-    }
-    return count;
+    return static_cast<int32_t>(count);
 }
 
+namespace {
+
+// A separator the report reader can take out again: not a code, nor a
+// character that marks an entry or a compound, nor a control character.
+bool SeparatorReadsBack(std::string_view separator) {
+    if (separator.size() != 1) return true; // none, or a character beyond ASCII
+    const auto c = static_cast<unsigned char>(separator[0]);
+    return c >= 0x20 && c != 0x7F && !IsSingleCode(separator[0]) && c != ':' && c != '(';
+}
+
+size_t RecordTextLength(const uint8_t* record) {
+    size_t n = 0;
+    for (int k = 0; k < kMatches; ++k) n += TAChipFunc::BinToGroup(record[k]).size();
+    return n;
+}
+
+} // namespace
+
+// Written as a stream, record by record; the records are walked once to
+// size the layout, once for the compounds and once for the singles.
 bool TChipStream::SaveReport(const fs::path& file, const TReportOptions& o) {
+    lastError_.clear();
     WriteHeader();
-    std::vector<std::string> singles, compounds;
-    SplitLists(singles, compounds, kMatches);
+    const std::string separator(FirstUtf8Char(o.Separator));
+    const auto separatorGbk = Utf8ToGbk(separator);
+    if (!SeparatorReadsBack(separator) || !separatorGbk) {
+        Refuse("对不起，报告的分隔符不能用“" + QuoteInput(separator) + "”！");
+        return false;
+    }
+    auto record = [this](int32_t i) {
+        return block_.data() + kHeaderSize + static_cast<size_t>(i) * kRecordSize;
+    };
+    size_t compounds = 0, singles = 0, longest = kMatches, firstSingle = 0;
+    for (int32_t i = 0; i < recordCount_; ++i) {
+        const size_t length = RecordTextLength(record(i));
+        if (length > kMatches) {
+            ++compounds;
+            longest = std::max(longest, length);
+        } else if (singles++ == 0) {
+            firstSingle = length;
+        }
+    }
     const int64_t before = TAChipFunc::TextCount(o.Compound);
     char ratio[64];
     std::snprintf(ratio, sizeof ratio, "%2.2f%%",
                   before > 0 ? totalBets_ * 100.0 / static_cast<double>(before) : 0.0);
-
-    std::vector<std::string> out{
+    std::vector<std::string> head{
         "足彩Velquor",
         "",
         "Morvath",
@@ -629,59 +873,79 @@ bool TChipStream::SaveReport(const fs::path& file, const TReportOptions& o) {
         std::string("投注优化比: ") + ratio,
     };
     const auto infoLines = SplitLines(o.Info);
-    if (infoLines.empty()) out.emplace_back();
-    out.insert(out.end(), infoLines.begin(), infoLines.end());
-    out.emplace_back("[投注处理结果]");
+    if (infoLines.empty()) head.emplace_back();
+    head.insert(head.end(), infoLines.begin(), infoLines.end());
+    head.emplace_back("[投注处理结果]");
+    const auto headGbk = Utf8ToGbk(JoinLinesCrLf(head));
+    if (!headGbk) return false;
 
-    const size_t totalEntries = compounds.size() + singles.size();
-    const size_t w = std::to_string(totalEntries).size();
-    auto writeBlock = [&](const std::vector<std::string>& entries, int perLine, size_t numberBase,
-                          size_t lastNumber) {
-        perLine = std::clamp(perLine, 1, 9);
-        size_t lineNo = 0;
-        for (size_t at = 0; at < entries.size(); at += perLine) {
-            const size_t first = numberBase + at + 1;
-            size_t last = first + perLine - 1;
-            std::string line;
-            if (perLine < 2) {
-                line = PadLeft(std::to_string(first), w) + ": ";
-            } else {
-                const bool runsOut = at + perLine > entries.size();
-                line = PadLeft(std::to_string(first), w) + "-" +
-                       (runsOut ? std::to_string(lastNumber) : PadLeft(std::to_string(last), w)) +
-                       ": ";
+    TAtomicFile out(file);
+    if (!out.Open()) return false;
+    out.Write(*headGbk);
+    const size_t w = std::to_string(compounds + singles).size();
+    std::string line;
+    // Entries of one kind in store order, perLine to a line, numbered from
+    // numberBase + 1; a last line that runs out ends its range at lastNumber.
+    auto writeBlock = [&](bool compoundBlock, size_t count, int perLine, size_t numberBase,
+                          size_t lastNumber, auto&& entry) {
+        const size_t per = static_cast<size_t>(std::clamp(perLine, 1, 9));
+        size_t k = 0, lineNo = 0;
+        for (int32_t i = 0; i < recordCount_ && out.Ok(); ++i) {
+            const uint8_t* r = record(i);
+            if ((RecordTextLength(r) > kMatches) != compoundBlock) continue;
+            if (k % per == 0) {
+                const size_t first = numberBase + k + 1;
+                line = PadLeft(std::to_string(first), w);
+                if (per >= 2)
+                    line += "-" + (k + per > count ? std::to_string(lastNumber)
+                                                   : PadLeft(std::to_string(first + per - 1), w));
+                line += ": ";
             }
-            for (size_t k = at; k < entries.size() && k < at + perLine; ++k) line += entries[k];
-            out.push_back(line);
-            if (o.BlankEvery > 0 && ++lineNo % o.BlankEvery == 0) out.emplace_back();
+            entry(r);
+            if (++k % per == 0 || k == count) {
+                line += "\r\n";
+                out.Write(line);
+                if (o.BlankEvery > 0 && ++lineNo % static_cast<size_t>(o.BlankEvery) == 0)
+                    out.Write("\r\n");
+                if (out.BytesWritten() > kMaxTextFile) return false;
+            }
         }
+        return true;
     };
-
-    size_t longest = kMatches;
-    for (const auto& c : compounds) longest = std::max(longest, c.size());
-    std::vector<std::string> compoundEntries;
-    for (const auto& c : compounds) compoundEntries.push_back(PadRight(c, longest + 2));
-    writeBlock(compoundEntries, o.CompoundsPerLine, 0, compounds.size());
-    out.emplace_back();
-
-    const std::string separator = o.Separator.substr(0, std::min<size_t>(o.Separator.size(), 1));
-    const size_t g = std::max(o.GroupLength, 1);
-    const size_t groups = singles.empty() ? 1 : std::max<size_t>(singles.front().size() / g, 1);
-    std::vector<std::string> singleEntries;
-    for (const auto& s : singles) {
-        std::string entry;
-        for (size_t k = 0; k < groups; ++k) {
-            if (k) entry += separator;
-            const size_t from = k * g;
-            if (from >= s.size()) break;
-            entry += k + 1 == groups ? s.substr(from) : s.substr(from, g);
-        }
-        singleEntries.push_back(entry + "  ");
+    auto appendText = [&line](const uint8_t* r) {
+        for (int k = 0; k < kMatches; ++k) line += TAChipFunc::BinToGroup(r[k]);
+    };
+    bool fits =
+        writeBlock(true, compounds, o.CompoundsPerLine, 0, compounds, [&](const uint8_t* r) {
+            const size_t start = line.size();
+            appendText(r);
+            line.resize(start + longest + 2, ' ');
+        });
+    out.Write("\r\n");
+    const size_t g = static_cast<size_t>(std::max(o.GroupLength, 1));
+    const size_t groups = singles == 0 ? 1 : std::max<size_t>(firstSingle / g, 1);
+    std::string text;
+    fits =
+        fits && writeBlock(false, singles, o.SinglesPerLine, compounds, compounds + singles,
+                           [&](const uint8_t* r) {
+                               text.clear();
+                               for (int k = 0; k < kMatches; ++k)
+                                   text += TAChipFunc::BinToGroup(r[k]);
+                               for (size_t k = 0; k < groups; ++k) {
+                                   if (k) line += *separatorGbk;
+                                   const size_t from = k * g;
+                                   if (from >= text.size()) break;
+                                   line.append(text, from, k + 1 == groups ? std::string::npos : g);
+                               }
+                               line += "  ";
+                           });
+    if (!fits) {
+        Refuse(kMsgTextTooLarge);
+        return false;
     }
-    writeBlock(singleEntries, o.SinglesPerLine, compounds.size(), totalEntries);
-    out.emplace_back();
-    out.emplace_back("<打印结束>");
-    return WriteGbkLines(file, out);
+    out.Write("\r\n");
+    out.Write(*Utf8ToGbk("<打印结束>\r\n"));
+    return out.Commit();
 }
 
 bool TChipStream::MergeToCompounds(TProgress* progress) {
@@ -741,6 +1005,7 @@ bool TChipStream::ExpandCompounds(TProgress* progress) {
     }
     // Written straight into the new block: one allocation, each page touched once.
     TBlock expanded(kHeaderSize + static_cast<size_t>(singles) * kRecordSize);
+    std::memcpy(expanded.data(), block_.data(), kHeaderSize); // keeps the reserved bytes
     uint8_t* write = expanded.data() + kHeaderSize;
     for (int32_t i = 0; i < recordCount_; ++i) {
         if (progress && (i + 1) % kProgressEvery == 0) {

@@ -48,6 +48,9 @@ using TBlock = std::vector<uint8_t, TDefaultInitAllocator<uint8_t>>;
 inline constexpr int kHeaderSize = 32;
 inline constexpr int kRecordSize = 14;
 inline constexpr int kPageSize = 1000;
+// Header bytes 16..31: zeros in a new store, kept as loaded otherwise.
+inline constexpr int kReservedAt = 16;
+inline constexpr int kReservedSize = 16;
 
 inline constexpr std::string_view kMsgRangeError = "投注结果序号超过上限或下限！";
 inline constexpr std::string_view kMsgResultFileFormat = "对不起，投注结果文件格式错误！";
@@ -132,6 +135,8 @@ public:
     // Writes the single bets of a record at the current position.
     void ExpandBin(const TBinChipF& record, int depth = 0);
 
+    // ".txt" and ".zc" as text, anything else binary; a super media file
+    // (".zsm") is refused, since it would not load back as the same bets.
     bool SaveToResultFile(const std::filesystem::path& file);
     // Writes the result file of that name (its extension chooses the format)
     // into an open save, for callers that commit several files together.
@@ -139,6 +144,9 @@ public:
     // Bets loaded (0 for a binary file, or a file that does not exist); -1
     // when the file is refused, the store then being left as it was.
     int64_t LoadFromResultFile(const std::filesystem::path& file);
+    // False (LastError set when the reason is the store's or the options')
+    // when the report cannot be written; a separator the reader could not
+    // take out again is refused.
     bool SaveReport(const std::filesystem::path& file, const TReportOptions& options);
     const std::string& LastError() const { return lastError_; }
 
@@ -155,7 +163,8 @@ public:
     static bool LoadMedia(const std::filesystem::path& file, TArrMediaChip& tips,
                           std::string* error = nullptr);
 
-    // Format R read into two lists; -1 when the file is refused.
+    // Format R appended to two lists, the separators taken out; -1 when the
+    // file is refused, the lists then being left as they were.
     static int32_t ReadReport(const std::filesystem::path& file,
                               std::vector<std::string>& compounds,
                               std::vector<std::string>& singles, std::string* error = nullptr);
@@ -165,7 +174,6 @@ private:
     static std::optional<TBlock> ReadBlockFile(const std::filesystem::path& file);
     bool LoadText(const std::filesystem::path& file, int64_t& bets);
     bool LoadMediaFile(const std::filesystem::path& file, int64_t& bets);
-    void StoreSinglesThenCompounds(const TArrBinChipF& singles, const TArrBinChipF& compounds);
     void SetRecords(const TArrBinChipF& records);
     void Refuse(std::string_view message) { lastError_ = message; }
 

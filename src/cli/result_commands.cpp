@@ -1,4 +1,5 @@
 // velquor-cli commands on whole result files.
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <stdexcept>
@@ -50,7 +51,7 @@ bool LoadResult(TCliContext& c, const std::string& file, TChipStream& store) {
 
 bool SaveResult(TCliContext& c, const std::string& file, TChipStream& store) {
     if (store.SaveToResultFile(file)) return true;
-    c.err << "对不起，投注结果保存失败！\n";
+    c.err << (store.LastError().empty() ? "对不起，投注结果保存失败！" : store.LastError()) << '\n';
     return false;
 }
 
@@ -75,6 +76,12 @@ int CmdResultInfo(TCliContext& c) {
 }
 
 int CmdResultConvert(TCliContext& c) {
+    std::string ext = std::filesystem::path(c.args[1]).extension().string();
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (ext == ".zsm") {
+        c.err << "对不起，超级媒体文件(*.zsm)由媒体窗口生成，不能作为转换的输出文件！\n";
+        return kRefused;
+    }
     return Transform(c, [](TChipStream&) { return true; });
 }
 
@@ -145,7 +152,8 @@ int CmdResultReport(TCliContext& c) {
     TChipStream store;
     if (!LoadResult(c, c.args[0], store)) return kRefused;
     if (!store.SaveReport(c.args[1], o)) {
-        c.err << "对不起，投注结果保存失败！\n";
+        c.err << (store.LastError().empty() ? "对不起，投注结果保存失败！" : store.LastError())
+              << '\n';
         return kRefused;
     }
     return kOk;
@@ -165,7 +173,7 @@ std::vector<TCliCommand> ResultCommands() {
          CmdResultInfo},
         {"result convert",
          "result convert IN OUT",
-         "按扩展名读入 IN、写出 OUT（.txt 文本，其他为二进制）",
+         "按扩展名读入 IN、写出 OUT（.txt/.zc 文本，.zsm 不能作输出，其他为二进制）",
          {},
          {},
          2,

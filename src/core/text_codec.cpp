@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <new>
 #include <random>
 
 namespace velquor {
@@ -201,8 +204,11 @@ bool TAtomicFile::Open() {
     return true;
 }
 
-bool TAtomicFile::Write(std::string_view bytes) {
-    if (fd_ < 0 || failed_) return false;
+namespace {
+constexpr size_t kWriteChunk = size_t{1} << 20;
+} // namespace
+
+bool TAtomicFile::WriteRaw(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
@@ -215,9 +221,25 @@ bool TAtomicFile::Write(std::string_view bytes) {
     return true;
 }
 
+bool TAtomicFile::Flush() {
+    if (!WriteRaw(buffer_)) return false;
+    buffer_.clear();
+    return true;
+}
+
+bool TAtomicFile::Write(std::string_view bytes) {
+    if (!Ok() || finished_) return false;
+    written_ += static_cast<int64_t>(bytes.size());
+    if (buffer_.size() + bytes.size() > kWriteChunk && !Flush()) return false;
+    if (bytes.size() >= kWriteChunk) return WriteRaw(bytes);
+    buffer_.append(bytes);
+    return true;
+}
+
 bool TAtomicFile::Finish() {
     if (finished_) return !failed_;
     if (fd_ < 0) return false;
+    if (!failed_) Flush();
     if (::fsync(fd_) != 0) failed_ = true;
     if (::close(fd_) != 0) failed_ = true;
     fd_ = -1;
@@ -316,6 +338,170 @@ bool WriteGbkLines(const std::filesystem::path& path, const std::vector<std::str
     const auto gbk = Utf8ToGbk(JoinLinesCrLf(lines));
     if (!gbk) return false;
     return SaveFileAtomic(path, *gbk);
+}
+
+bool IsValidGbk(std::string_view gbk) {
+    if (std::all_of(gbk.begin(), gbk.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
+    iconv_t cd = iconv_open("UTF-8", "CP936");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    char out[4096];
+    char* src = const_cast<char*>(gbk.data());
+    size_t srcLeft = gbk.size();
+    bool ok = true;
+    while (srcLeft > 0) {
+        char* dst = out;
+        size_t dstLeft = sizeof out;
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) &&
+            errno != E2BIG) {
+            ok = false; // invalid or truncated input
+            break;
+        }
+    }
+    iconv_close(cd);
+    return ok;
+}
+
+namespace {
+
+constexpr size_t kReadChunk = size_t{1} << 20;
+
+size_t FindLineEnd(const char* p, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+        if (p[i] == '\n' || p[i] == '\r' || p[i] == '\x1A') return i;
+    return to;
+}
+
+} // namespace
+
+TLineReader::TLineReader(const std::filesystem::path& path, int64_t maxBytes)
+    : maxBytes_(maxBytes) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0) buffer_ = std::make_unique<char[]>(kReadChunk);
+}
+
+TLineReader::~TLineReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool TLineReader::Rewind() {
+    if (fd_ < 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    pos_ = end_ = 0;
+    consumed_ = 0;
+    eof_ = done_ = failed_ = skipLf_ = false;
+    longLine_.reset();
+    return true;
+}
+
+bool TLineReader::ReadSome(char* to, size_t room, size_t& got) {
+    got = 0;
+    ssize_t n;
+    do {
+        n = ::read(fd_, to, room);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        failed_ = true;
+        return false;
+    }
+    got = static_cast<size_t>(n);
+    consumed_ += n;
+    if (consumed_ > maxBytes_) {
+        failed_ = true;
+        return false;
+    }
+    if (n == 0) eof_ = true;
+    return true;
+}
+
+// Moves the unread rest to the front of the buffer and reads behind it.
+bool TLineReader::Fill() {
+    if (pos_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
+    }
+    size_t got;
+    if (!ReadSome(buffer_.get() + end_, kReadChunk - end_, got)) return false;
+    end_ += got;
+    return true;
+}
+
+bool TLineReader::Next(std::string_view& line) {
+    longLine_.reset();
+    if (fd_ < 0 || done_ || failed_) return false;
+    if (skipLf_) { // the LF of a CR LF may come with the next read
+        if (pos_ == end_ && !eof_ && !Fill()) return false;
+        if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+        skipLf_ = false;
+    }
+    size_t scanned = pos_;
+    for (;;) {
+        const size_t i = FindLineEnd(buffer_.get(), scanned, end_);
+        if (i < end_) {
+            line = std::string_view(buffer_.get() + pos_, i - pos_);
+            if (buffer_[i] == '\x1A') {
+                done_ = true;
+                pos_ = i;
+                return !line.empty();
+            }
+            skipLf_ = buffer_[i] == '\r';
+            pos_ = i + 1;
+            return true;
+        }
+        if (eof_) {
+            done_ = true;
+            line = std::string_view(buffer_.get() + pos_, end_ - pos_);
+            pos_ = end_;
+            return !line.empty();
+        }
+        if (pos_ == 0 && end_ == kReadChunk) return ReadLongLine(line);
+        const size_t seen = end_ - pos_;
+        if (!Fill()) return false;
+        scanned = seen;
+    }
+}
+
+// The buffer is full without a line end: the line is found by reading on,
+// then read whole into memory of its exact size.
+bool TLineReader::ReadLongLine(std::string_view& line) {
+    const int64_t start = consumed_ - static_cast<int64_t>(end_);
+    int64_t length = static_cast<int64_t>(end_);
+    char terminator = 0;
+    for (;;) {
+        size_t got;
+        if (!ReadSome(buffer_.get(), kReadChunk, got)) return false;
+        pos_ = 0;
+        end_ = got;
+        if (got == 0) break; // the last line of the file
+        const size_t i = FindLineEnd(buffer_.get(), 0, got);
+        length += static_cast<int64_t>(i);
+        if (i < got) {
+            terminator = buffer_[i];
+            pos_ = terminator == '\x1A' ? i : i + 1;
+            break;
+        }
+    }
+    try {
+        longLine_.reset(new char[static_cast<size_t>(length)]);
+    } catch (const std::bad_alloc&) {
+        failed_ = true;
+        return false;
+    }
+    for (int64_t done = 0; done < length;) {
+        const ssize_t n =
+            ::pread(fd_, longLine_.get() + done, static_cast<size_t>(length - done), start + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed_ = true;
+            return false;
+        }
+        done += n;
+    }
+    done_ = terminator == '\x1A' || terminator == 0;
+    skipLf_ = terminator == '\r';
+    line = std::string_view(longLine_.get(), static_cast<size_t>(length));
+    return true;
 }
 
 } // namespace velquor

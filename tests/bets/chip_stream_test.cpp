@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "core/a_chip_func.h"
 #include "core/text_codec.h"
@@ -176,6 +178,63 @@ TEST(ChipStream, SortModes) {
     EXPECT_EQ(s.TotalBets(), 1 + 1 + 9 + 2);
 }
 
+std::string Reserved(const TBlock& block) {
+    return std::string(reinterpret_cast<const char*>(block.data()) + kReservedAt, kReservedSize);
+}
+
+// Every operation that rebuilds the block leaves header bytes 16..31 as they
+// were: zeros in a new store, the file's bytes in a loaded one.
+TEST(ChipStream, ReservedHeaderBytesSurviveEveryRebuild) {
+    TTempDir dir;
+    TChipStream source;
+    source.AddText("(013)(01)3(13)3333333333");
+    source.AddText("11111111111111");
+    ASSERT_TRUE(source.SaveToResultFile(dir.Path() / "plain.zsf"));
+    std::string bytes = testing::ReadAll(dir.Path() / "plain.zsf");
+    ASSERT_EQ(Reserved(source.Block()), std::string(kReservedSize, '\0'));
+    const std::string marks = "reserved-bytes!!";
+    bytes.replace(kReservedAt, kReservedSize, marks);
+    WriteBytes(dir.Path() / "marked.zsf", bytes);
+
+    TBlock raw(kHeaderSize + 2 * kRecordSize, 0xAB); // a filter run's block: raw header space
+    std::fill(raw.begin() + kHeaderSize, raw.end(), 8);
+    struct Case {
+        const char* name;
+        std::function<void(TChipStream&)> apply;
+    } cases[] = {
+        {"expand", [](TChipStream& s) { ASSERT_TRUE(s.ExpandCompounds()); }},
+        {"merge", [](TChipStream& s) { ASSERT_TRUE(s.MergeToCompounds()); }},
+        {"sort", [](TChipStream& s) { s.SortBy(1); }},
+        {"shuffle", [](TChipStream& s) { s.Shuffle(3); }},
+        {"delete", [](TChipStream& s) { s.DeleteRange(0, 0); }},
+        {"add", [](TChipStream& s) { s.AddText("00000000000000"); }},
+        {"set all", [](TChipStream& s) { s.SetFromList({"33333333333333"}, 1); }},
+        {"clear", [](TChipStream& s) { s.ClearAll(); }},
+        {"adopt", [&raw](TChipStream& s) { s.AdoptSingles(TBlock(raw)); }},
+        {"expand at end",
+         [](TChipStream& s) {
+             s.SeekRecord(s.RecordCount());
+             s.ExpandBin(TAChipFunc::TextToBin("(01)(01)333333333333"));
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const bool loaded : {false, true}) {
+            TChipStream s;
+            if (loaded)
+                ASSERT_EQ(s.LoadFromResultFile(dir.Path() / "marked.zsf"), 0);
+            else
+                s = testing::StoreOf({"(013)(01)3(13)3333333333", "11111111111111"});
+            c.apply(s);
+            const std::string want = loaded ? marks : std::string(kReservedSize, '\0');
+            EXPECT_EQ(Reserved(s.Block()), want) << c.name << (loaded ? " loaded" : " new");
+            ASSERT_TRUE(s.SaveToResultFile(dir.Path() / "out.zsf"));
+            EXPECT_EQ(testing::ReadAll(dir.Path() / "out.zsf").substr(kReservedAt, kReservedSize),
+                      want)
+                << c.name;
+        }
+    }
+}
+
 TEST(ResultFiles, TextAndBinaryRoundTrip) {
     TTempDir dir;
     TChipStream s;
@@ -183,7 +242,13 @@ TEST(ResultFiles, TextAndBinaryRoundTrip) {
     s.AddText("31031031031031");
     ASSERT_TRUE(s.SaveToResultFile(dir.Path() / "r.txt"));
     ASSERT_TRUE(s.SaveToResultFile(dir.Path() / "r.zsf"));
+    ASSERT_TRUE(s.SaveToResultFile(dir.Path() / "r.ZC"));
     EXPECT_EQ(testing::ReadAll(dir.Path() / "r.txt"), "(01)3333333333333\r\n31031031031031\r\n");
+    EXPECT_EQ(testing::ReadAll(dir.Path() / "r.ZC"), testing::ReadAll(dir.Path() / "r.txt"));
+    // a store never becomes a super media file: it would not load back
+    EXPECT_FALSE(s.SaveToResultFile(dir.Path() / "r.zsm"));
+    EXPECT_NE(s.LastError().find(".zsm"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "r.zsm"));
     EXPECT_EQ(testing::ReadAll(dir.Path() / "r.zsf").size(), 32u + 28);
 
     TChipStream fromText, fromBinary;
@@ -211,6 +276,12 @@ TEST(ResultFiles, TextReadingRules) {
         {"31x31031031031\r\n", {"31#31031031031"}},
         {"31031031031031\r\n1\r\n33333333333333\r\n", {"31031031031031"}},
         {"", {}},
+        // only the lines read as bets are judged; 0x1A ends the text
+        {"31031031031031\r\n11111111111111\r\n\x1A", {"31031031031031", "11111111111111"}},
+        {"31031031031031\r\n11111111111111\r\n备注：\r\n", {"31031031031031", "11111111111111"}},
+        {"31031031031031\x1A\r\n11111111111111\x81\x00\r\n", {"31031031031031"}},
+        {"31031031031031\r11111111111111\r\n\r\n\x81\r\n", {"31031031031031", "11111111111111"}},
+        {std::string(5000, '3') + "\r\n", {"33333333333333"}}, // no line is too long
     };
     for (const auto& c : cases) {
         WriteBytes(dir.Path() / "t.zc", c.content);
@@ -218,6 +289,78 @@ TEST(ResultFiles, TextReadingRules) {
         s.AddText("00000000000000");
         ASSERT_GE(s.LoadFromResultFile(dir.Path() / "t.zc"), 0) << c.content;
         EXPECT_EQ(Texts(s), c.texts) << c.content;
+    }
+}
+
+// Lines longer than any read buffer and lines across buffer ends.
+TEST(ResultFiles, LongTextFilesReadWhole) {
+    TTempDir dir;
+    std::string content;
+    for (int i = 0; i < 70000; ++i) content += IndexText(i) + "\r\n";
+    content += "(" + std::string(3 << 20, '0') + ")3333333333333\r\n";
+    content += "11111111111111\r\n\x1A\x81";
+    WriteBytes(dir.Path() / "long.txt", content);
+    TChipStream s;
+    EXPECT_EQ(s.LoadFromResultFile(dir.Path() / "long.txt"), 70002);
+    EXPECT_EQ(Of(s), (Totals{70002, 70002, 1}));
+    EXPECT_EQ(TAChipFunc::BinToGroupText(s.Record(69999)), IndexText(69999));
+    EXPECT_EQ(TAChipFunc::BinToGroupText(s.Record(70000)), "11111111111111");
+    EXPECT_EQ(TAChipFunc::BinToGroupText(s.Record(70001)), "03333333333333");
+}
+
+// A double-byte character whose second byte is the code of "|" is no
+// separator: 東 is 0x96 0x7C in GBK.
+TEST(ResultFiles, MediaFieldsSplitOnCharacters) {
+    TTempDir dir;
+    const std::string tip = "0(103)3(01)31(03)10(013)1(03)33";
+    for (const std::string name : {"東方體育日報", "東方體育日報周刊"}) {
+        const std::string row = "Y|" + name + "|" + tip + "|8-12|6-14|保留\r\n";
+        WriteBytes(dir.Path() / "m.zsm", *Utf8ToGbk("E|0-1\r\n" + row));
+        WriteBytes(dir.Path() / "m.mdc", *Utf8ToGbk(name + "|" + tip + "\r\n"));
+        TChipStream s;
+        EXPECT_EQ(s.LoadFromResultFile(dir.Path() / "m.zsm"), 72) << name;
+        EXPECT_EQ(Texts(s), std::vector<std::string>{"0(013)3(01)31(03)10(013)1(03)33"}) << name;
+        for (const char* file : {"m.zsm", "m.mdc"}) {
+            TArrMediaChip tips;
+            ASSERT_TRUE(TChipStream::LoadMedia(dir.Path() / file, tips)) << file;
+            ASSERT_EQ(tips.size(), 1u) << file;
+            EXPECT_EQ(tips[0].Name, name) << file;
+            EXPECT_EQ(tips[0].Tip, tip) << file;
+        }
+    }
+}
+
+// Text that is not read as a bet (a note in UTF-8, bytes after the old
+// end-of-file mark) does not make a media file or a report unreadable.
+TEST(ResultFiles, OnlyTheTextReadAsBetsIsJudged) {
+    TTempDir dir;
+    const std::string note = "备注：\r\n"; // UTF-8, no GBK
+    const std::string row = *Utf8ToGbk("Y|体坛周报|31031031031031|8-12|6-14|保留\r\n");
+    const std::string report =
+        *Utf8ToGbk("足彩Velquor\r\n[投注处理结果]\r\n1: 3103-1031-031031  \r\n"
+                   "\r\n<打印结束>\r\n");
+    struct Case {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"a.zsm", row + note},
+        {"b.zsm", row + "\x1A\x81\x00"},
+        {"c.zsm", note + "n|" + note + "|3|x\r\n" + row},
+        {"d.txt", report + note},
+        {"e.txt", report + "\x1A\x81"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(dir.Path() / c.name, c.content);
+        TChipStream s;
+        EXPECT_EQ(s.LoadFromResultFile(dir.Path() / c.name), 1) << c.name;
+        EXPECT_EQ(Texts(s), std::vector<std::string>{"31031031031031"}) << c.name;
+    }
+    WriteBytes(dir.Path() / "f.mdc", *Utf8ToGbk("体坛周报|31031031031031\r\n") + note + "\x1A\xff");
+    for (const char* file : {"a.zsm", "b.zsm", "c.zsm", "f.mdc"}) {
+        TArrMediaChip tips;
+        ASSERT_TRUE(TChipStream::LoadMedia(dir.Path() / file, tips)) << file;
+        ASSERT_EQ(tips.size(), 1u) << file;
+        EXPECT_EQ(tips[0].Name, "体坛周报") << file;
     }
 }
 
@@ -249,7 +392,6 @@ TEST(ResultFiles, MalformedFilesLeaveTheStore) {
     badByte[40] = '\x20';
     std::string negative = good;
     negative[3] = '\x80';
-    const std::string longLine(5000, '3');
     struct Case {
         const char* name;
         std::string bytes;
@@ -260,11 +402,13 @@ TEST(ResultFiles, MalformedFilesLeaveTheStore) {
         {"size.zsf", badSize},
         {"byte.tmp", badByte},
         {"negative.zsf", negative},
-        {"gbk.txt", "31031031031031\r\n\x81"},
-        {"nul.txt", std::string("31031031031031\r\n", 16) + std::string(1, '\0') + "3"},
-        {"long.txt", longLine + "\r\n"},
+        // a line read as a bet must be GBK text without control characters
+        {"gbk.txt", "31031031031031\r\n3103103103103\x81\r\n"},
+        {"nul.txt", std::string("3103103\0"
+                                "3103103\r\n",
+                                17)},
         {"gbk.zsm", "a|b|31031031031031\xff|\r\n"},
-        {"report.txt", "足彩Velquor\r\n\x81\x20"},
+        {"report.txt", "足彩Velquor\r\n 1: 3333-3333-33333\x81  \r\n"},
     };
     for (const auto& c : cases) {
         WriteBytes(dir.Path() / c.name, c.bytes);
@@ -292,6 +436,47 @@ TReportOptions FixedReport() {
     o.Info = "说明一行";
     o.Separator = "-";
     return o;
+}
+
+// Text files are written through a temporary file: a symbolic link is
+// written through to its target, which keeps its mode; a failed save leaves
+// the old file and no temporary file.
+TEST(ResultFiles, TextSavesKeepLinksAndModes) {
+    namespace fs = std::filesystem;
+    TTempDir dir;
+    TChipStream s = testing::StoreOf({"31031031031031"});
+    const fs::path target = dir.Path() / "target.txt", link = dir.Path() / "link.txt";
+    WriteBytes(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("target.txt", link);
+    struct Case {
+        const char* name;
+        std::function<bool()> save;
+    } cases[] = {
+        {"text", [&] { return s.SaveToResultFile(link); }},
+        {"report", [&] { return s.SaveReport(link, FixedReport()); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.save()) << c.name;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+            << c.name;
+        TChipStream back;
+        EXPECT_EQ(back.LoadFromResultFile(link), 1) << c.name;
+        EXPECT_EQ(Texts(back), Texts(s)) << c.name;
+    }
+    const std::string before = testing::ReadAll(target);
+    TReportOptions bad = FixedReport();
+    bad.Separator = "3";
+    EXPECT_FALSE(s.SaveReport(link, bad));
+    EXPECT_FALSE(s.SaveToResultFile(dir.Path() / "none" / "r.txt"));
+    EXPECT_EQ(testing::ReadAll(target), before);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"link.txt", "target.txt"}));
 }
 
 TEST(ResultReport, WritesTheGoldenLayout) {
@@ -355,6 +540,57 @@ TEST(ResultReport, ReadsBackEveryEntryOfALine) {
     }
 }
 
+// Whatever separator the writer takes, the reader takes it out again; with a
+// blank, groups are joined by one blank and entries followed by two.
+TEST(ResultReport, EverySeparatorReadsBack) {
+    TTempDir dir;
+    TChipStream s;
+    s.AddText("(01)3333333333333");
+    for (int i = 0; i < 5; ++i) s.AddText(IndexText(i * 977));
+    s.AddText("(13)(13)333333333333");
+    s.AddText("31#3103103103#");
+    std::vector<std::string> expected;
+    for (int i = 0; i < 5; ++i) expected.push_back(IndexText(i * 977));
+    expected.push_back("31#3103103103#");
+    expected.push_back("(01)3333333333333");
+    expected.push_back("(13)(13)333333333333");
+    for (const std::string separator : {"", "-", ",", " ", "/", "|", "*", ")", ".", "、"}) {
+        for (int per : {1, 2, 9}) {
+            TReportOptions o = FixedReport();
+            o.Separator = separator;
+            o.SinglesPerLine = per;
+            o.CompoundsPerLine = per;
+            ASSERT_TRUE(s.SaveReport(dir.Path() / "r.txt", o)) << separator << s.LastError();
+            TChipStream back;
+            EXPECT_EQ(back.LoadFromResultFile(dir.Path() / "r.txt"), 6 + 2 + 4)
+                << "'" << separator << "' " << per;
+            EXPECT_EQ(Texts(back), expected) << "'" << separator << "' " << per;
+            std::vector<std::string> compounds{"kept"}, singles;
+            EXPECT_EQ(TChipStream::ReadReport(dir.Path() / "r.txt", compounds, singles), 8);
+            EXPECT_EQ(compounds, (std::vector<std::string>{"kept", "(01)3333333333333",
+                                                           "(13)(13)333333333333"}));
+            EXPECT_EQ(singles, std::vector<std::string>(expected.begin(), expected.begin() + 6))
+                << "'" << separator << "' " << per;
+        }
+    }
+}
+
+// A separator the reader could not tell from the bets is refused, and no
+// file is written.
+TEST(ResultReport, RefusesSeparatorsThatCannotBeReadBack) {
+    TTempDir dir;
+    TChipStream s;
+    s.AddText("31031031031031");
+    for (const std::string separator : {"0", "1", "3", "#", ":", "(", "\t", "\r"}) {
+        TReportOptions o = FixedReport();
+        o.Separator = separator;
+        EXPECT_FALSE(s.SaveReport(dir.Path() / "r.txt", o)) << separator;
+        EXPECT_EQ(s.LastError(), "对不起，报告的分隔符不能用“" + separator + "”！");
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "r.txt"));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
 } // namespace
 } // namespace velquor
 
@@ -378,7 +614,7 @@ TEST(MediaTips, BothFileKindsReadBackwards) {
     EXPECT_EQ(tips[0].Name, "南方体育");
     EXPECT_EQ(tips[0].Tip, "0(13)000000000000");
     EXPECT_EQ(tips[1].Tip, "31031031031031");
-    std::ofstream(dir.Path() / "bad.mdc", std::ios::binary) << "a|\x81\r\n";
+    std::ofstream(dir.Path() / "bad.mdc", std::ios::binary) << "a|31031031031031\x81\r\n";
     std::string error;
     EXPECT_FALSE(TChipStream::LoadMedia(dir.Path() / "bad.mdc", tips, &error));
     EXPECT_EQ(error, "对不起，投注结果文件格式错误！");
