@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/lottery_init.h"
 #include "cli/cli_command.h"
 #include "cli/cli_interaction.h"
 
@@ -100,6 +101,7 @@ int RunCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
         }
     }
     if (ctx.args.size() < command->minArgs || ctx.args.size() > command->maxArgs) return usage();
+    const TStartupNoteListener notes([&err](const std::string& note) { err << note << '\n'; });
     try {
         return command->run(ctx);
     } catch (const std::invalid_argument&) {
