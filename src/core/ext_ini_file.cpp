@@ -118,10 +118,13 @@ void TExtIniFile::Load() {
     text_.reserve(size + size / 2 + 16);
 
     TConverter gbk("UTF-8", "CP936");
+    constexpr size_t kElsewhere = std::string::npos;
     size_t lineNo = 0, firstBad = 0;
     const char* firstReason = "";
-    // False when the file has more lines than any file of the program.
-    auto take = [&](std::string_view raw) {
+    // One line of the file, either elsewhere or already at the end of text_
+    // from at on (a line read in several pieces). False when the file has
+    // more lines than any file of the program.
+    auto take = [&](std::string_view raw, size_t at) {
         if (++lineNo > kMaxLineCount) return false;
         const char* reason = nullptr;
         for (unsigned char c : raw) {
@@ -130,11 +133,19 @@ void TExtIniFile::Load() {
                 break;
             }
         }
+        const bool header = !raw.empty() && raw[0] == '[';
+        if (!reason && IsAscii(raw)) {
+            if (at == kElsewhere) text_.append(raw);
+            starts_.push_back(text_.size());
+            return true;
+        }
+        std::string moved;
+        if (at != kElsewhere) {
+            if (!reason) moved.assign(raw);
+            text_.resize(at);
+            raw = moved;
+        }
         if (!reason) {
-            if (IsAscii(raw)) {
-                AppendLine(raw);
-                return true;
-            }
             if (gbk.Append(raw, text_, raw.size() + raw.size() / 2 + 8)) {
                 starts_.push_back(text_.size());
                 return true;
@@ -145,12 +156,14 @@ void TExtIniFile::Load() {
             firstBad = lineNo;
             firstReason = reason;
         }
-        if (!raw.empty() && raw[0] == '[') AppendLine({});
+        if (header) AppendLine({});
         return true;
     };
 
     std::string chunk(1 << 16, '\0');
-    std::string carry; // the start of a line that runs on into the next piece
+    // Where a line that runs on from an earlier piece begins in text_: its
+    // bytes wait there, so that a long line of plain text is held once.
+    size_t pending = kElsewhere;
     uintmax_t total = 0;
     bool afterCr = false;
     for (;;) {
@@ -165,12 +178,12 @@ void TExtIniFile::Load() {
             if (c != '\r' && c != '\n') continue;
             const std::string_view piece(chunk.data() + start, i - start);
             bool more;
-            if (carry.empty()) {
-                more = take(piece);
+            if (pending == kElsewhere) {
+                more = take(piece, kElsewhere);
             } else {
-                carry.append(piece);
-                more = take(carry);
-                carry.clear();
+                text_.append(piece);
+                more = take(std::string_view(text_).substr(pending), pending);
+                pending = kElsewhere;
             }
             if (!more) return Refuse(tooMany);
             if (c == '\r') {
@@ -181,10 +194,14 @@ void TExtIniFile::Load() {
             }
             start = i + 1;
         }
-        carry.append(chunk.data() + start, n - start);
+        if (start < n) {
+            if (pending == kElsewhere) pending = text_.size();
+            text_.append(chunk.data() + start, n - start);
+        }
     }
     if (std::ferror(file.get())) return Refuse("文件无法读取");
-    if (!carry.empty() && !take(carry)) return Refuse(tooMany);
+    if (pending != kElsewhere && !take(std::string_view(text_).substr(pending), pending))
+        return Refuse(tooMany);
     if (skipped_ > 0) {
         loadError_ = "第 " + std::to_string(firstBad) + " 行" + firstReason;
         if (skipped_ > 1) loadError_ += "，共 " + std::to_string(skipped_) + " 行无法读取";
@@ -254,21 +271,26 @@ std::vector<TIniEntry> TExtIniFile::ReadSectionValues(std::string_view section) 
     const size_t end = BodyEnd(static_cast<size_t>(h));
     // A line begins with name + "=" exactly when its own first "=" ends that
     // name, so the first line of each name holds the value ReadString gives.
+    const size_t body = static_cast<size_t>(h) + 1;
     std::unordered_map<std::string_view, std::string_view> first;
-    for (size_t i = static_cast<size_t>(h) + 1; i < end; ++i) {
+    first.reserve(end - body);
+    entries.reserve(end - body);
+    bool unnamed = false;
+    for (size_t i = body; i < end; ++i) {
         const std::string_view line = Line(i);
         const size_t eq = line.find('=');
-        if (eq != std::string_view::npos) first.emplace(line.substr(0, eq), line.substr(eq + 1));
+        if (eq == std::string_view::npos) {
+            unnamed = true;
+            entries.push_back({});
+            continue;
+        }
+        const auto it = first.emplace(line.substr(0, eq), line.substr(eq + 1)).first;
+        entries.push_back({it->first, it->second});
     }
-    entries.reserve(end - static_cast<size_t>(h) - 1);
-    for (size_t i = static_cast<size_t>(h) + 1; i < end; ++i) {
-        const std::string_view line = Line(i);
-        const size_t eq = line.find('=');
-        const std::string_view name =
-            eq == std::string_view::npos ? std::string_view() : line.substr(0, eq);
-        const auto it = first.find(name);
-        entries.push_back({name, it == first.end() ? std::string_view() : it->second});
-    }
+    // A line without "=" has the empty name, whose value may come later.
+    if (const auto it = first.find(std::string_view()); unnamed && it != first.end())
+        for (auto& e : entries)
+            if (e.Name.empty()) e.Value = it->second;
     return entries;
 }
 

@@ -70,8 +70,10 @@ std::string TFilterFactoryBase::NameKey(std::string_view name) {
 
 std::vector<TSchemeFilterKey> TFilterFactoryBase::SchemeFilterKeys(const TExtIniFile& ini) {
     std::vector<TSchemeFilterKey> keys;
+    const auto entries = ini.ReadSectionValues("过滤");
     std::unordered_map<std::string, size_t> at;
-    for (const auto& entry : ini.ReadSectionValues("过滤")) {
+    at.reserve(entries.size());
+    for (const auto& entry : entries) {
         if (TrimView(entry.Name).empty()) continue;
         const auto [it, added] = at.emplace(NameKey(entry.Name), keys.size());
         if (added)

@@ -129,6 +129,19 @@ TEST_F(IniTest, FilesAreBoundedNotLines) {
     EXPECT_EQ(ini.ReadString("a", "k", ""), longValue);
     EXPECT_EQ(ini.ReadString("a", "j", ""), "2");
 
+    // lines longer than a piece of reading: GBK text, and a damaged one
+    std::string chinese;
+    for (int i = 0; i < 40000; ++i) chinese += "过滤";
+    const auto longGbk = dir.Path() / "longgbk";
+    std::ofstream(longGbk, std::ios::binary)
+        << *Utf8ToGbk("[a]\r\nk=" + chinese + "\r\n") << "d=" << std::string(70000, '3') << "\x81\n"
+        << "j=2";
+    const TExtIniFile gbk(longGbk);
+    EXPECT_EQ(gbk.ReadString("a", "k", ""), chinese);
+    EXPECT_EQ(gbk.ReadString("a", "d", "-"), "-");
+    EXPECT_EQ(gbk.ReadString("a", "j", ""), "2");
+    EXPECT_EQ(gbk.LoadError(), "第 3 行不是 GBK 编码的文本");
+
     // a line break split over two pieces of reading
     const auto split = dir.Path() / "split";
     const std::string first = "[a]\r\nk=" + std::string((1 << 16) - 8, 'x');
