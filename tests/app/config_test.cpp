@@ -165,8 +165,8 @@ TEST(Config, NumbersStayInTheWindowsRanges) {
         const char* value;
         int redoTimes, clear, page;
     } cases[] = {
-        {"edtRedoTimes", "2147483647", 99, 0, 0},
         {"edtRedoTimes", "100", 99, 0, 0},
+        {"edtRedoTimes", "2147483647", 99, 0, 0},
         {"edtRedoTimes", "0", 1, 0, 0},
         {"edtRedoTimes", "-7", 1, 0, 0},
         {"edtRedoTimes", "12", 12, 0, 0},
@@ -186,7 +186,7 @@ TEST(Config, NumbersStayInTheWindowsRanges) {
         TWorkbench wb;
         std::string error;
         ASSERT_TRUE(TLotteryInit::Run(wb, dir.Path().string(), error));
-        EXPECT_EQ(wb.Options.RedoTimes, c.redoTimes) << c.key << "=" << c.value;
+        ASSERT_EQ(wb.Options.RedoTimes, c.redoTimes) << c.key << "=" << c.value;
         EXPECT_EQ(wb.UndoList->Capacity(), c.redoTimes) << c.value;
         EXPECT_EQ(wb.UndoList->Files().size(), static_cast<size_t>(c.redoTimes)) << c.value;
         EXPECT_EQ(wb.Options.ClearFlt4Load, c.clear) << c.key << "=" << c.value;
