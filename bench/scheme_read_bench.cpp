@@ -23,7 +23,7 @@ struct TBenchFolder {
     fs::path path;
     TBenchFolder() {
         std::random_device rd;
-        path = fs::temp_directory_path() / ("velquor-bench-" + std::to_string(rd()));
+        path = fs::temp_directory_path() / ("velquor-scheme-bench-" + std::to_string(rd()));
         fs::create_directories(path);
     }
     ~TBenchFolder() {
