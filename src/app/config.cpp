@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "app/program_folder.h"
+#include "bets/un_do_list.h"
 #include "core/settings.h"
 
 namespace velquor {
+
+static_assert(kRedoTimesMax <= TUnDoList::kMaxCapacity);
 
 const std::vector<TConfigKey>& KnownConfigKeys() {
     static const std::vector<TConfigKey> keys{
@@ -63,12 +66,15 @@ TConfigValues TConfigValues::Read(const TSettings& c, const TProgramFolder& fold
     v.ShowFltInfo = c.ReadBool(s, "ShowFltInfo", true);
     v.AutoLoadProj = c.ReadBool(s, "AutoLoadProj", true);
     v.ReDo = c.ReadBool(s, "chkReDo", true);
-    v.RedoTimes = std::max(1, c.ReadInteger(s, "edtRedoTimes", 5));
+    // Numbers are held to what the settings window offers: a spin box's
+    // range, a choice's items (anything else is the default choice).
+    v.RedoTimes = std::clamp(c.ReadInteger(s, "edtRedoTimes", 5), kRedoTimesMin, kRedoTimesMax);
     v.ShowExceed = c.ReadBool(s, "chkShowExceed", true);
     v.AutoUpdate = c.ReadBool(s, "autoupdate", true);
     v.ClearFlt4Load = c.ReadInteger(s, "ClearFlt4Load", 0);
     if (v.ClearFlt4Load < 0 || v.ClearFlt4Load > 2) v.ClearFlt4Load = 0;
     v.PageConfig = c.ReadInteger(s, "pageConfig", 0);
+    if (v.PageConfig < 0 || v.PageConfig >= kConfigPages) v.PageConfig = 0;
     v.UseProxy = c.ReadBool(s, "rdbUseProxy", false);
     v.UseSysProxy = c.ReadBool(s, "rdbUseSysProxy", true);
     v.NotUseProxy = c.ReadBool(s, "rdbNotUseProxy", false);

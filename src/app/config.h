@@ -20,6 +20,12 @@ inline constexpr std::string_view kSystemSection = "SYSTEM";
 inline constexpr std::string_view kReportContactKey1 = "ReportTelFax";
 inline constexpr std::string_view kReportContactKey2 = "ReportWebMail";
 
+// The ranges the settings window offers: the undo depth's spin box and its
+// pages (" 常规设置 ", " 投注设置 ", " 网络配置 ").
+inline constexpr int kRedoTimesMin = 1;
+inline constexpr int kRedoTimesMax = 99;
+inline constexpr int kConfigPages = 3;
+
 // A key of the configuration and the text it reads as when missing.
 struct TConfigKey {
     std::string_view Section;

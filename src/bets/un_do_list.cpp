@@ -13,7 +13,7 @@ TUnDoList::TUnDoList(std::filesystem::path folder, TChipStream& current)
 }
 
 void TUnDoList::SetCapacity(int n) {
-    n = std::max(n, 1);
+    n = std::clamp(n, 1, kMaxCapacity);
     if (n == capacity_) return;
     capacity_ = n;
     current_ = top_ = 0;

@@ -20,9 +20,12 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on) { enabled_ = on; }
+    // The deepest history the settings window offers; each slot is a file.
+    static constexpr int kMaxCapacity = 99;
+
     int Capacity() const { return capacity_; }
-    // At least 1. A new capacity starts a new history, since the ring's
-    // slots no longer match the saved states.
+    // Held to 1..kMaxCapacity. A new capacity starts a new history, since the
+    // ring's slots no longer match the saved states.
     void SetCapacity(int n);
     int Current() const { return current_; }
     int Top() const { return top_; }

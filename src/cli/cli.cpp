@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/lottery_init.h"
 #include "cli/cli_command.h"
 #include "cli/cli_interaction.h"
 #include "core/str_util.h"
@@ -120,6 +121,7 @@ int RunCli(const std::vector<std::string>& given, std::ostream& out, std::ostrea
         }
     }
     if (ctx.args.size() < command->minArgs || ctx.args.size() > command->maxArgs) return usage();
+    const TStartupNoteListener notes([&err](const std::string& note) { err << note << '\n'; });
     try {
         return command->run(ctx);
     } catch (const std::invalid_argument&) {

@@ -5,6 +5,7 @@
 #include "core/ext_ini_file.h"
 #include "core/str_util.h"
 #include "core/text_codec.h"
+#include "filters/comm_filter.h"
 #include "filters/filter.h"
 #include "filters/filter_factory_base.h"
 
@@ -13,7 +14,8 @@ namespace velquor {
 namespace {
 
 // Reads the file as it stands, without making filters, so that a scheme of
-// filters this installation lacks can still be looked at.
+// filters this installation lacks can still be looked at. Each filter is
+// listed once, as loading the scheme would hold it.
 int CmdSchemeShow(TCliContext& c) {
     const std::string& file = c.args[0];
     std::error_code ec;
@@ -26,20 +28,24 @@ int CmdSchemeShow(TCliContext& c) {
         c.err << "对不起，投注方案文件格式错误（" << ini.LoadError() << "）！\n";
         return kRefused;
     }
-    if (!ini.HasSection("容错")) {
-        c.err << "对不起，投注方案文件中没有过滤设置（缺少[容错]部分）！\n";
-        return kRefused;
+    const std::string listText = ini.ReadString("容错", "高级过滤", "");
+    const TTotalErrList list(listText);
+    const std::string commonTolerance = ini.ReadString("容错", kCommonFilterName, "");
+    TLineWriter out(c.out);
+    for (const auto& key : TFilterFactoryBase::SchemeFilterKeys(ini)) {
+        const bool common = TFilterFactoryBase::NameKey(key.Name) == kCommonFilterName;
+        const bool inTotal = common || list.Contains(key.Name);
+        out.Line(key.Name + (inTotal ? " 参与总容错" : " 不参与总容错"));
+        std::string tolerant;
+        for (const auto& line : SplitLines(TFilter::DecodeText(key.Text))) {
+            out.Line("    " + line);
+            const std::string_view name = std::string_view(line).substr(0, line.find(':'));
+            if (common && TCommFilterBase::IsTolerant(name, commonTolerance))
+                tolerant.append(name).append("|");
+        }
+        if (common) out.Line("  容错条件：" + (tolerant.empty() ? std::string("无") : tolerant));
     }
-    const std::string list = ini.ReadString("容错", "高级过滤", "");
-    std::vector<std::string> keys;
-    ini.ReadSection("过滤", keys);
-    for (const auto& key : keys) {
-        const bool inTotal = key == kCommonFilterName || list.find(key + "|") != std::string::npos;
-        c.out << key << (inTotal ? " 参与总容错" : " 不参与总容错") << '\n';
-        for (const auto& line : SplitLines(TFilter::DecodeText(ini.ReadString("过滤", key, ""))))
-            c.out << "    " << line << '\n';
-    }
-    c.out << "总容错：" << ini.ReadString("容错", "总容错", "") << '\n';
+    out.Line("总容错：" + ini.ReadString("容错", "总容错", ""));
     return kOk;
 }
 

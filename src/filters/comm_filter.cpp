@@ -57,7 +57,7 @@ bool TCommFilterBase::Prepare() {
             KeepParsed(i);
             return false;
         }
-        item.CanErr = ErrNames.find(name + "|") != std::string::npos;
+        item.CanErr = IsTolerant(name, ErrNames);
     }
     return true;
 }

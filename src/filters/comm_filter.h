@@ -32,6 +32,12 @@ public:
     // Names of the tolerant conditions, each followed by "|".
     std::string ErrNames;
 
+    // A condition is tolerant when its indicator name occurs in the
+    // tolerance text; the "|" after the last name may be missing.
+    static bool IsTolerant(std::string_view name, std::string_view errNames) {
+        return !name.empty() && errNames.find(name) != std::string_view::npos;
+    }
+
     void Evaluate(const TCurrentBet& bet, int32_t& errCount, int32_t& supErrCount) override;
     void Debug(const TCurrentBet& bet, bool showAll, TDebugResult& result) override;
     bool Edit(TFilterEditor*) override { return true; } // the page is the editor

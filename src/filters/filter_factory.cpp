@@ -10,13 +10,6 @@ namespace velquor {
 
 namespace {
 
-std::string LowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // The families built into the program so far; a catalogue name not listed
 // here is refused until its family arrives.
 std::unique_ptr<TFilter> CreateBuiltIn(std::string_view name) {
@@ -127,9 +120,8 @@ std::unique_ptr<TFilterFactoryBase> TFilterFactory::NewEmpty() const {
 
 TFilter* TFilterFactory::FilterByName(std::string_view name) {
     lastError_.clear();
-    const std::string key = LowerAscii(TrimView(name));
-    for (const auto& f : filters_)
-        if (LowerAscii(f->Name) == key) return f.get();
+    const std::string key = NameKey(name);
+    if (TFilter* found = FindByKey(key)) return found;
     if (IsCatalogueName(key)) {
         auto filter = Create(key);
         if (!filter) {

@@ -1,5 +1,6 @@
 #include "filters/filter_factory_base.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -40,17 +41,70 @@ bool ParseTotal(std::string_view total, bool& on, int32_t& min, int32_t& max) {
 
 } // namespace
 
+TTotalErrList::TTotalErrList(std::string_view list) : list_(list) {
+    size_t start = 0;
+    for (size_t bar = list.find('|'); bar != std::string_view::npos; bar = list.find('|', start)) {
+        backwards_.emplace_back(list.rbegin() + static_cast<ptrdiff_t>(list.size() - bar),
+                                list.rbegin() + static_cast<ptrdiff_t>(list.size() - start));
+        start = bar + 1;
+    }
+    std::sort(backwards_.begin(), backwards_.end());
+}
+
+// Name + "|" occurs in the text exactly when the name, holding no "|", is
+// the end of a listed name: a search among the names read backwards.
+bool TTotalErrList::Contains(std::string_view name) const {
+    if (name.find('|') != std::string_view::npos)
+        return list_.find(std::string(name) + "|") != std::string_view::npos;
+    const std::string key(name.rbegin(), name.rend());
+    const auto it = std::lower_bound(backwards_.begin(), backwards_.end(), key);
+    return it != backwards_.end() && it->compare(0, key.size(), key) == 0;
+}
+
+std::string TFilterFactoryBase::NameKey(std::string_view name) {
+    std::string key(TrimView(name));
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+std::vector<TSchemeFilterKey> TFilterFactoryBase::SchemeFilterKeys(const TExtIniFile& ini) {
+    std::vector<TSchemeFilterKey> keys;
+    const auto entries = ini.ReadSectionValues("过滤");
+    std::unordered_map<std::string, size_t> at;
+    at.reserve(entries.size());
+    for (const auto& entry : entries) {
+        if (TrimView(entry.Name).empty()) continue;
+        const auto [it, added] = at.emplace(NameKey(entry.Name), keys.size());
+        if (added)
+            keys.push_back({Trim(entry.Name), entry.Value});
+        else
+            keys[it->second].Text = entry.Value;
+    }
+    return keys;
+}
+
 TFilterFactoryBase::TFilterFactoryBase(fs::path programFolder)
     : programFolder_(std::move(programFolder)) {}
 
 void TFilterFactoryBase::Clear() {
     filters_.clear();
+    byName_.clear();
     totalErrMin_ = totalErrMax_ = 0;
 }
 
 TFilter* TFilterFactoryBase::Add(std::unique_ptr<TFilter> filter) {
+    std::string key = filter->Name;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     filters_.push_back(std::move(filter));
+    byName_.emplace(std::move(key), filters_.back().get());
     return filters_.back().get();
+}
+
+TFilter* TFilterFactoryBase::FindByKey(std::string_view key) const {
+    const auto it = byName_.find(std::string(key));
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 TFilter* TFilterFactoryBase::Items(int index) const {
@@ -97,19 +151,23 @@ bool TFilterFactoryBase::SaveToFile(const fs::path& file) {
     lastError_.clear();
     TExtIniFile ini(file);
     ini.AutoSave = false; // one write at the end
+    std::vector<std::pair<std::string, std::string>> texts, tolerance;
     std::string list;
     for (const auto& f : filters_) {
-        ini.WriteString("过滤", f->Name, TFilter::EncodeText(f->Text));
+        texts.emplace_back(f->Name, TFilter::EncodeText(f->Text));
         if (f->Name == kCommonFilterName)
-            ini.WriteString("容错", kCommonFilterName, f->OwnToleranceText());
+            tolerance.emplace_back(kCommonFilterName, f->OwnToleranceText());
         else if (f->InTotalErr)
             list += f->Name + "|";
     }
-    ini.WriteString("容错", "高级过滤", list);
     char total[48];
     std::snprintf(total, sizeof total, "%s%d-%d", totalErr_ ? "Y|" : "N|", totalErrMin_,
                   totalErrMax_);
-    ini.WriteString("容错", "总容错", total);
+    tolerance.emplace_back("高级过滤", std::move(list));
+    tolerance.emplace_back("总容错", total);
+    // Each section in one pass; the result is that of writing key after key.
+    ini.WriteStrings("过滤", texts);
+    ini.WriteStrings("容错", tolerance);
     if (!ini.Save()) {
         lastError_ = ini.SaveError();
         return false;
@@ -129,30 +187,22 @@ bool TFilterFactoryBase::LoadFromFile(const fs::path& file) {
         lastError_ = "对不起，投注方案文件格式错误（" + ini.LoadError() + "）！";
         return false;
     }
-    if (!ini.HasSection("容错")) {
-        lastError_ = "对不起，投注方案文件中没有过滤设置（缺少[容错]部分）！";
-        return false;
-    }
     auto scratch = NewEmpty();
-    const std::string list = ini.ReadString("容错", "高级过滤", "");
+    const std::string listText = ini.ReadString("容错", "高级过滤", "");
+    const TTotalErrList list(listText);
     const std::string total = ini.ReadString("容错", "总容错", "");
-    std::vector<std::string> keys;
-    ini.ReadSection("过滤", keys);
-    for (const auto& key : keys) {
-        if (TrimView(key).empty()) {
-            lastError_ = "对不起，投注方案文件的[过滤]部分有无法识别的行！";
-            return false;
-        }
-        TFilter* f = scratch->FilterByName(key);
+    const std::string commonTolerance = ini.ReadString("容错", kCommonFilterName, "");
+    for (const auto& key : SchemeFilterKeys(ini)) {
+        TFilter* f = scratch->FilterByName(key.Name);
         if (!f) {
             lastError_ = scratch->LastError();
             return false;
         }
-        f->Text = TFilter::DecodeText(ini.ReadString("过滤", key, ""));
+        f->Text = TFilter::DecodeText(key.Text);
         if (f->Name == kCommonFilterName)
-            f->SetOwnToleranceText(ini.ReadString("容错", kCommonFilterName, ""));
+            f->SetOwnToleranceText(commonTolerance);
         else
-            f->InTotalErr = list.find(f->Name + "|") != std::string::npos;
+            f->InTotalErr = list.Contains(f->Name);
     }
     bool on = false;
     int32_t min = 0, max = 0;
@@ -161,6 +211,7 @@ bool TFilterFactoryBase::LoadFromFile(const fs::path& file) {
         return false;
     }
     filters_ = std::move(scratch->filters_);
+    byName_ = std::move(scratch->byName_);
     SetTotalErr(on, min, max);
     return true;
 }

@@ -76,22 +76,162 @@ TEST_F(IniTest, UnsavedFileHasNoSections) {
     EXPECT_EQ(keys, std::vector<std::string>{"k"});
 }
 
-TEST_F(IniTest, HostileFilesLoadEmptyWithAReason) {
+// A damaged line is left out and every other line is read; the section of
+// a damaged header is cut off from the one before, so that its keys are not
+// read as that section's.
+TEST_F(IniTest, DamagedLinesAreLeftOut) {
     struct Case {
         const char* name;
         std::string bytes;
+        std::vector<std::string> lines;
+        std::string error;
     } cases[] = {
-        {"gbk", "[a]\r\nk=\x81\r\n"},
-        {"nul", std::string("[a]\r\nk=\0v\r\n", 10)},
-        {"long", "[a]\r\nk=" + std::string(2 << 20, '1') + "\r\n"},
+        {"gbk", "[a]\r\nk=\x81\r\nj=2\r\n", {"[a]", "j=2"}, "第 2 行不是 GBK 编码的文本"},
+        {"truncated", "[a]\r\nj=2\r\nk=\xb9", {"[a]", "j=2"}, "第 3 行不是 GBK 编码的文本"},
+        {"nul", std::string("[a]\nk=\0v\nj=2\n", 12), {"[a]", "j=2"}, "第 2 行含有非文本字符"},
+        {"header",
+         "[a]\r\nx=1\r\n[b\xff]\r\ny=3\r\n[c]\r\nz=4\r\n",
+         {"[a]", "x=1", "", "y=3", "[c]", "z=4"},
+         "第 3 行不是 GBK 编码的文本"},
+        {"several",
+         "\x81\r\n[a]\r\n\x01\r\nj=2",
+         {"[a]", "j=2"},
+         "第 1 行不是 GBK 编码的文本，共 2 行无法读取"},
+        {"clean",
+         "[a]\tx\r\nj=2;\x07"
+         "3\r",
+         {"[a]\tx", "j=2;\x07"
+                    "3"},
+         ""},
     };
     for (const auto& c : cases) {
         const auto path = dir.Path() / c.name;
         std::ofstream(path, std::ios::binary) << c.bytes;
         const TExtIniFile ini(path);
-        EXPECT_FALSE(ini.LoadError().empty()) << c.name;
-        EXPECT_TRUE(ini.Lines().empty()) << c.name;
+        EXPECT_EQ(ini.Lines(), c.lines) << c.name;
+        EXPECT_EQ(ini.LoadError(), c.error) << c.name;
+        EXPECT_FALSE(ini.Refused()) << c.name;
     }
+    const TExtIniFile header(dir.Path() / "header");
+    EXPECT_EQ(header.ReadString("a", "y", "-"), "-");
+    EXPECT_EQ(header.ReadString("c", "z", "-"), "4");
+    EXPECT_EQ(header.SkippedLines(), 1u);
+}
+
+// Long lines are read whatever their length; only whole files beyond the
+// bounds are refused.
+TEST_F(IniTest, FilesAreBoundedNotLines) {
+    const std::string longValue(2 << 20, '1');
+    const auto longFile = dir.Path() / "long";
+    std::ofstream(longFile, std::ios::binary) << "[a]\r\nk=" << longValue << "\r\nj=2\r\n";
+    const TExtIniFile ini(longFile);
+    EXPECT_EQ(ini.LoadError(), "");
+    EXPECT_EQ(ini.ReadString("a", "k", ""), longValue);
+    EXPECT_EQ(ini.ReadString("a", "j", ""), "2");
+
+    // lines longer than a piece of reading: GBK text, and a damaged one
+    std::string chinese;
+    for (int i = 0; i < 40000; ++i) chinese += "过滤";
+    const auto longGbk = dir.Path() / "longgbk";
+    std::ofstream(longGbk, std::ios::binary)
+        << *Utf8ToGbk("[a]\r\nk=" + chinese + "\r\n") << "d=" << std::string(70000, '3') << "\x81\n"
+        << "j=2";
+    const TExtIniFile gbk(longGbk);
+    EXPECT_EQ(gbk.ReadString("a", "k", ""), chinese);
+    EXPECT_EQ(gbk.ReadString("a", "d", "-"), "-");
+    EXPECT_EQ(gbk.ReadString("a", "j", ""), "2");
+    EXPECT_EQ(gbk.LoadError(), "第 3 行不是 GBK 编码的文本");
+
+    // a line break split over two pieces of reading
+    const auto split = dir.Path() / "split";
+    const std::string first = "[a]\r\nk=" + std::string((1 << 16) - 8, 'x');
+    ASSERT_EQ(first.size() + 1, 1u << 16);
+    std::ofstream(split, std::ios::binary) << first << "\r\nj=2\r\n";
+    EXPECT_EQ(TExtIniFile(split).LineCount(), 3u);
+
+    struct Case {
+        const char* name;
+        std::uintmax_t sparseSize;
+        size_t lineFeeds;
+        const char* error;
+    } cases[] = {
+        {"huge", TExtIniFile::kMaxFileSize + 1, 0, "文件超过 32 MB"},
+        {"feeds", 0, TExtIniFile::kMaxLineCount + 1, "文件超过 1000000 行"},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir.Path() / c.name;
+        std::ofstream(path, std::ios::binary) << std::string(c.lineFeeds, '\n');
+        if (c.sparseSize) std::filesystem::resize_file(path, c.sparseSize);
+        const TExtIniFile refused(path);
+        EXPECT_TRUE(refused.Refused()) << c.name;
+        EXPECT_EQ(refused.LoadError(), c.error) << c.name;
+        EXPECT_EQ(refused.LineCount(), 0u) << c.name;
+    }
+    const auto most = dir.Path() / "most";
+    std::ofstream(most, std::ios::binary) << std::string(TExtIniFile::kMaxLineCount, '\n');
+    EXPECT_EQ(TExtIniFile(most).LineCount(), TExtIniFile::kMaxLineCount);
+}
+
+TEST_F(IniTest, SectionValuesInOnePass) {
+    const TExtIniFile ini(
+        Write("[过滤]\r\n;说明\r\na=1\r\nb=2=3\r\na=4\r\n=5\r\n\r\nc=6\r\n[容错]\r\nx=1\r\n"));
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const auto& e : ini.ReadSectionValues("过滤")) got.emplace_back(e.Name, e.Value);
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
+                       {"", "5"}, {"a", "1"}, {"b", "2=3"}, {"a", "1"}, {"", "5"}}));
+    for (const auto& [name, value] : got) EXPECT_EQ(ini.ReadString("过滤", name, "?"), value);
+    TExtIniFile unsaved(dir.Path() / "new.ini");
+    unsaved.AutoSave = false;
+    unsaved.WriteString("s", "k", "v");
+    EXPECT_TRUE(unsaved.ReadSectionValues("s").empty());
+}
+
+// Many keys written at once end as they would one after the other.
+TEST_F(IniTest, WriteStringsEqualsWritingKeyAfterKey) {
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* before;
+        const char* section;
+        Entries entries;
+    } cases[] = {
+        {"", "过滤", {{"a", "1"}, {"b", "2"}, {"a", "3"}}},
+        {"[x]\r\nk=1\r\n", "过滤", {{"a", "1"}, {"b", "2"}}},
+        {"[过滤]\r\nb=0\r\nb=9\r\n\r\n[容错]\r\n", "过滤", {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
+        {"[投注]\r\nk=1\r\n[过滤]", "过滤", {{"a", "1"}, {"a", "2"}}},
+        {"[过滤]\r\na=1=2\r\nx=0\r\n[容错]\r\n", "过滤", {{"a=1", "5"}, {"x", "1"}, {"y", "2"}}},
+        {"[过滤]\r\n;说明\r\nx=0\r\n", "过滤", {}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto one = dir.Path() / ("one" + std::to_string(n));
+        const auto all = dir.Path() / ("all" + std::to_string(n++));
+        std::ofstream(one, std::ios::binary) << *Utf8ToGbk(c.before);
+        std::ofstream(all, std::ios::binary) << *Utf8ToGbk(c.before);
+        TExtIniFile byOne(one), byAll(all);
+        byOne.AutoSave = byAll.AutoSave = false;
+        for (const auto& [k, v] : c.entries) byOne.WriteString(c.section, k, v);
+        byAll.WriteStrings(c.section, c.entries);
+        EXPECT_EQ(byAll.Lines(), byOne.Lines()) << c.before;
+    }
+}
+
+// A damaged file read for its good lines is written back as those lines,
+// unless it is to be kept as it is.
+TEST_F(IniTest, SavingADamagedFile) {
+    const auto path = dir.Path() / "d.ini";
+    const std::string damaged = "[a]\r\nk=\x81\r\nj=2\r\n";
+    std::ofstream(path, std::ios::binary) << damaged;
+    {
+        TExtIniFile ini(path);
+        ini.KeepFileAsItIs("对不起，不能保存！");
+        ini.WriteString("a", "n", "1");
+        EXPECT_EQ(ini.SaveError(), "对不起，不能保存！");
+        EXPECT_EQ(testing::ReadAll(path), damaged);
+    }
+    TExtIniFile ini(path);
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(testing::ReadAll(path), "[a]\r\nj=2\r\n");
+    EXPECT_EQ(TExtIniFile(path).LoadError(), "");
 }
 
 } // namespace

@@ -67,6 +67,33 @@ TEST(CommonFilter, CountsEveryFailedConditionLikeAPlainCount) {
     }
 }
 
+// A condition is tolerant when its name occurs in the tolerance text, "|"
+// after it or not.
+TEST(CommonFilter, ToleranceTextNamesTheTolerantConditions) {
+    struct Case {
+        const char* errNames;
+        bool wins, draws;
+    } cases[] = {
+        {"胜场数|平场数|", true, true},
+        {"胜场数|平场数", true, true},
+        {"平场数", false, true},
+        {"负场数|", false, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        TCommFilter f;
+        f.Text = "胜场数:3~9;平场数:2~6;";
+        f.ErrNames = c.errNames;
+        ASSERT_TRUE(f.Init()) << c.errNames;
+        EXPECT_EQ(f.Items[0].CanErr, c.wins) << c.errNames;
+        EXPECT_EQ(f.Items[1].CanErr, c.draws) << c.errNames;
+    }
+    // ten wins and no draw: both conditions fail; tolerated, they count 2
+    Scheme both("胜场数:3~9;平场数:2~6;", "胜场数|平场数", 0, 2);
+    EXPECT_EQ(both.Errors("33333333330000"), 2);
+    EXPECT_FALSE(both.Removed("33333333330000"));
+}
+
 TEST(CommonFilter, PrepareRefusesMalformedConditions) {
     for (const char* text : {"胜场数:a~9;", "胜场数:3~;", "胜场数3~9;", "胜场数:3-9;",
                              "A|胜场数:3~9;", "胜场数:3~9;;"}) {

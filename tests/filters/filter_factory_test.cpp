@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/ext_ini_file.h"
+#include "core/lottery.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "filters/filter_test_family.h"
@@ -182,16 +183,12 @@ TEST_F(SchemeTest, MalformedSchemesLeaveTheSchemeAsItWas) {
          "对不起，总容错设置错误：Y|0-"},
         {"later.zcp", "[过滤]\r\n交集保留=1\r\n[容错]\r\n总容错=N|0-0\r\n", false,
          "对不起，“交集保留”暂时无法使用！"},
-        {"nosection.zcp", "[投注]\r\n软件=足彩Velquor\r\n", false,
-         "对不起，投注方案文件中没有过滤设置（缺少[容错]部分）！"},
-        {"noeq.zcp", "[过滤]\r\n冷门过滤\r\n[容错]\r\n总容错=N|0-0\r\n", false,
-         "对不起，投注方案文件的[过滤]部分有无法识别的行！"},
         {"bytes.zcp", "[过滤]\r\n\x81\x20\r\n", true,
-         "对不起，投注方案文件格式错误（文件不是 GBK 编码的文本）！"},
+         "对不起，投注方案文件格式错误（第 2 行不是 GBK 编码的文本）！"},
         {"ctrl.zcp", std::string("[过滤]\r\n\x01\r\n"), true,
-         "对不起，投注方案文件格式错误（文件含有非文本字符）！"},
-        {"long.zcp", "[过滤]\r\nx=" + std::string(1 << 21, '1') + "\r\n", true,
-         "对不起，投注方案文件格式错误（文件中有过长的行）！"},
+         "对不起，投注方案文件格式错误（第 2 行含有非文本字符）！"},
+        {"feeds.zcp", "[过滤]\r\n" + std::string(TExtIniFile::kMaxLineCount, '\n'), true,
+         "对不起，投注方案文件格式错误（文件超过 1000000 行）！"},
     };
     for (const auto& c : cases) {
         const auto path = dir.Path() / c.name;
@@ -204,6 +201,116 @@ TEST_F(SchemeTest, MalformedSchemesLeaveTheSchemeAsItWas) {
     }
     EXPECT_FALSE(scheme.LoadFromFile(dir.Path() / "missing.zcp"));
     EXPECT_EQ(scheme.Count(), 1);
+}
+
+// What INI readers pass over does not refuse a scheme: a file without the
+// section "容错" has the total tolerance off, and a line of "过滤" without
+// "=" (a comment) names no filter.
+TEST_F(SchemeTest, SchemesWithoutToleranceOrWithComments) {
+    struct Case {
+        const char* name;
+        const char* content;
+        std::vector<std::pair<std::string, std::string>> filters; // name, text
+        std::vector<bool> inTotal;
+        bool total;
+    } cases[] = {
+        {"nosection.zcp", "[投注]\r\n软件=足彩Velquor\r\n", {}, {}, false},
+        {"notolerance.zcp",
+         "[过滤]\r\n冷门过滤=1=3\r\n定位过滤=2=1\r\n",
+         {{"冷门过滤", "1=3"}, {"定位过滤", "2=1"}},
+         {false, false},
+         false},
+        {"comment.zcp",
+         "[过滤]\r\n;说明\r\n冷门过滤=1=3\r\n  "
+         "=x\r\n[容错]\r\n高级过滤=冷门过滤|\r\n总容错=Y|1-2\r\n",
+         {{"冷门过滤", "1=3"}},
+         {true},
+         true},
+        // keys that differ in blanks or the case of ASCII letters name one
+        // filter and give it their texts in turn; the last, "abc", reads the
+        // value of the first "abc=" line
+        {"names.zcp",
+         "[过滤]\r\nabc=1\r\n冷门过滤=1=3\r\nABC=2\r\n abc =3\r\nabc=4\r\n[容错]\r\n"
+         "高级过滤=Xabc|\r\n总容错=N|0-4\r\n",
+         {{"abc", "1"}, {"冷门过滤", "1=3"}},
+         {true, false},
+         false},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir.Path() / c.name;
+        std::ofstream(path, std::ios::binary) << *Utf8ToGbk(c.content);
+        TFilterFactory loaded(dir.Path(), &config);
+        MakeLive(loaded);
+        loaded.SetTotalErr(true, 3, 5);
+        ASSERT_TRUE(loaded.LoadFromFile(path)) << c.name << ": " << loaded.LastError();
+        ASSERT_EQ(loaded.Count(), static_cast<int>(c.filters.size())) << c.name;
+        for (size_t i = 0; i < c.filters.size(); ++i) {
+            EXPECT_EQ(loaded.Items(i)->Name, c.filters[i].first) << c.name;
+            EXPECT_EQ(loaded.Items(i)->Text, c.filters[i].second) << c.name;
+            EXPECT_EQ(loaded.Items(i)->InTotalErr, c.inTotal[i]) << c.name;
+        }
+        EXPECT_EQ(loaded.TotalErr(), c.total) << c.name;
+    }
+}
+
+TEST_F(SchemeTest, LoadedSchemeFindsItsFiltersByName) {
+    const auto file = dir.Path() / "a.zcp";
+    Add("冷门过滤", "1=3", true);
+    ASSERT_TRUE(scheme.SaveToFile(file));
+    TFilterFactory loaded(dir.Path(), &config);
+    MakeLive(loaded);
+    ASSERT_TRUE(loaded.LoadFromFile(file));
+    EXPECT_EQ(loaded.FilterByName(" 冷门过滤"), loaded.Items(0));
+    EXPECT_NE(loaded.FilterByName("定位过滤"), nullptr);
+    EXPECT_EQ(loaded.Count(), 2);
+    loaded.Clear();
+    EXPECT_NE(loaded.FilterByName("冷门过滤"), nullptr);
+    EXPECT_EQ(loaded.Count(), 1);
+}
+
+// A filter text far longer than any line limit goes to the file and comes
+// back: 100,000 bets of an intersection filter, one line each.
+TEST_F(SchemeTest, LongFilterTextsLoadBack) {
+    std::string text;
+    for (int32_t i = 0; i < 100000; ++i) {
+        if (i) text += "\r\n";
+        text += IndexText(i * 47);
+    }
+    scheme.FilterByName("别家过滤")->Text = text;
+    const auto file = dir.Path() / "long.zcp";
+    ASSERT_TRUE(scheme.SaveToFile(file));
+    EXPECT_GT(std::filesystem::file_size(file), 1600000u);
+    TFilterFactory loaded(dir.Path(), &config);
+    ASSERT_TRUE(loaded.LoadFromFile(file)) << loaded.LastError();
+    ASSERT_EQ(loaded.Count(), 1);
+    EXPECT_EQ(loaded.Items(0)->Name, "别家过滤");
+    EXPECT_EQ(loaded.Items(0)->Text, text);
+}
+
+TEST(TotalErrList, ANameTakesPartWhenItAndABarOccur) {
+    struct Case {
+        const char* list;
+        const char* name;
+        bool in;
+    } cases[] = {
+        {"定位过滤|冷门过滤|", "冷门过滤", true},
+        {"定位过滤|冷门过滤|", "定位过滤", true},
+        {"X定位过滤|", "定位过滤", true},
+        {"定位过滤X|", "定位过滤", false},
+        {"定位过滤", "定位过滤", false},
+        {"", "定位过滤", false},
+        {"a|b|", "a|b", true},
+        {"a|bc|", "a|b", false},
+        {"ab|", "b", true},
+        {"ab|", "ab", true},
+        {"ab|", "abc", false},
+        {"b|ab|", "a", false},
+    };
+    for (const auto& c : cases) {
+        const std::string list = c.list;
+        EXPECT_EQ(TTotalErrList(list).Contains(c.name), c.in) << c.list << " " << c.name;
+        EXPECT_EQ(list.find(std::string(c.name) + "|") != std::string::npos, c.in);
+    }
 }
 
 TEST_F(SchemeTest, LongTextsLiveInSideFiles) {

@@ -1,18 +1,23 @@
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "app/lottery_init.h"
 #include "app/windows/main_window.h"
 #include "app/workbench.h"
 #include "ui/input_window.h"
 #include "ui/lot_chip_panel_base.h"
 #include "ui/lot_fs_chip_panel.h"
+#include "ui/message_box.h"
 #include "ui/modal_helper.h"
 
 using velquor::TfrmInput;
 using velquor::TfrmMain;
+using velquor::TMessageBox;
 using velquor::TWorkbench;
 
 namespace {
@@ -33,6 +38,7 @@ private slots:
     void betMenuActions_data();
     void betMenuActions();
     void exitCloses();
+    void startupNotesComeUpOnce();
 };
 
 void TMainWindowTest::layout() {
@@ -130,6 +136,29 @@ void TMainWindowTest::exitCloses() {
     QCOMPARE(exit->text(), QStringLiteral("退出(&X)"));
     exit->trigger();
     QVERIFY(!window.isVisible());
+}
+
+// A damaged configuration is told in a box when the window first shows.
+void TMainWindowTest::startupNotesComeUpOnce() {
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("derud.ini")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[SYSTEM]\r\nchkReDo=0\r\n\x81\r\n");
+    config.close();
+    TWorkbench workbench;
+    std::string error;
+    QVERIFY(velquor::TLotteryInit::Run(workbench, dir.path().toStdString(), error));
+    TMessageBox::TScript script;
+    TfrmMain window(workbench);
+    window.show();
+    QTRY_COMPARE(script.Shown().size(), 1);
+    QCOMPARE(script.Shown()[0].Kind, velquor::TMessageKind::Warning);
+    QVERIFY2(script.Shown()[0].Text.contains(QStringLiteral("derud.ini.bad")),
+             qPrintable(script.Shown()[0].Text));
+    window.hide();
+    window.show();
+    QTest::qWait(20);
+    QCOMPARE(script.Shown().size(), 1);
 }
 
 QTEST_MAIN(TMainWindowTest)

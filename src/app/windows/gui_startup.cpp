@@ -55,6 +55,11 @@ int TGuiStartup::Run(QApplication& app) {
         return 1;
     }
 
+    if (shooting) {
+        // A screenshot run has nobody to close a box.
+        for (const auto& note : workbench.StartupNotes) PrintError(QString::fromStdString(note));
+        workbench.StartupNotes.clear();
+    }
     TfrmMain window(workbench);
     window.show();
     if (shooting) {

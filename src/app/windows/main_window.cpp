@@ -414,6 +414,20 @@ void TfrmMain::BuildStatusBar() {
     clock_->start(1000);
 }
 
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    // After the window is on screen, so that the boxes have it as parent.
+    if (!workbench_.StartupNotes.empty()) QTimer::singleShot(0, this, &TfrmMain::ShowStartupNotes);
+}
+
+void TfrmMain::ShowStartupNotes() {
+    const auto notes = std::move(workbench_.StartupNotes);
+    workbench_.StartupNotes.clear();
+    for (const auto& note : notes) TMessageBox::ShowWarning(this, QString::fromStdString(note));
+}
+
 void TfrmMain::ShowChipSummary() {
     workbench_.CurrentCompound = fraChip_->CompoundText().toStdString();
     stpChip_->setText(QStringLiteral("原式：") + fraChip_->SizeLine());

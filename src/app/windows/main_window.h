@@ -50,7 +50,13 @@ public:
     // "系统设置".
     void OpenConfig();
 
+protected:
+    // The first time the window shows, what start-up has to tell the user
+    // (a damaged configuration, say) comes up in message boxes.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void ShowStartupNotes();
     QWidget* BuildColumn(const QString& name, const QString& title, QWidget* menuButton,
                          QWidget* body);
     QWidget* BuildChipColumn();
@@ -101,6 +107,7 @@ private:
     QAction* actSysConfig_ = nullptr;
     QAction* actFileExit_ = nullptr;
     bool schemeModified_ = false;
+    bool shownOnce_ = false;
 };
 
 } // namespace velquor
