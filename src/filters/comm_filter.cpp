@@ -44,7 +44,7 @@ bool TCommFilterBase::Prepare() {
         const size_t tilde = line.find('~');
         if (line.find('|') != std::string::npos || colon == std::string::npos ||
             tilde == std::string::npos || tilde < colon) {
-            initError_ = "过滤条件“" + line + "”格式错误";
+            initError_ = "过滤条件“" + QuoteInput(line) + "”格式错误";
             KeepParsed(i);
             return false;
         }
@@ -53,7 +53,7 @@ bool TCommFilterBase::Prepare() {
         item.ItemId = IdOf(name);
         if (!ToInt(std::string_view(line).substr(colon + 1, tilde - colon - 1), item.MinVal) ||
             !ToInt(std::string_view(line).substr(tilde + 1, 10), item.MaxVal)) {
-            initError_ = "过滤条件“" + line + "”的范围不是数字";
+            initError_ = "过滤条件“" + QuoteInput(line) + "”的范围不是数字";
             KeepParsed(i);
             return false;
         }

@@ -194,7 +194,7 @@ bool TSupFilter::ParseText() {
 }
 
 bool TPlaceholderFilter::Prepare() {
-    initError_ = "没有名为“" + Name + "”的过滤，无法执行";
+    initError_ = "没有名为“" + QuoteInput(Name) + "”的过滤，无法执行";
     return false;
 }
 

@@ -125,7 +125,7 @@ TFilter* TFilterFactory::FilterByName(std::string_view name) {
     if (IsCatalogueName(key)) {
         auto filter = Create(key);
         if (!filter) {
-            lastError_ = "对不起，“" + key + "”暂时无法使用！";
+            lastError_ = "对不起，“" + QuoteInput(key) + "”暂时无法使用！";
             return nullptr;
         }
         return Add(std::move(filter));
@@ -183,7 +183,7 @@ bool TConditionFile::Load(const std::filesystem::path& file, std::string_view na
     const std::string missing = "\x01";
     const std::string value = ini.ReadString("过滤", name, missing);
     if (value == missing) {
-        error = "对不起，文件中没有“" + std::string(name) + "”的过滤条件！";
+        error = "对不起，文件中没有“" + QuoteInput(name) + "”的过滤条件！";
         return false;
     }
     text.clear();

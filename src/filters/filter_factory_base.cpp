@@ -112,7 +112,7 @@ TFilter* TFilterFactoryBase::Items(int index) const {
 }
 
 TFilter* TFilterFactoryBase::AddDllFilter(std::string_view name, const fs::path&) {
-    lastError_ = "对不起，过滤插件“" + std::string(name) + "”暂时无法使用！";
+    lastError_ = "对不起，过滤插件“" + QuoteInput(name) + "”暂时无法使用！";
     return nullptr;
 }
 
@@ -207,7 +207,7 @@ bool TFilterFactoryBase::LoadFromFile(const fs::path& file) {
     bool on = false;
     int32_t min = 0, max = 0;
     if (!ParseTotal(total, on, min, max)) {
-        lastError_ = "对不起，总容错设置错误：" + total;
+        lastError_ = "对不起，总容错设置错误：" + QuoteInput(total);
         return false;
     }
     filters_ = std::move(scratch->filters_);

@@ -581,11 +581,14 @@ TEST(ResultReport, RefusesSeparatorsThatCannotBeReadBack) {
     TTempDir dir;
     TChipStream s;
     s.AddText("31031031031031");
-    for (const std::string separator : {"0", "1", "3", "#", ":", "(", "\t", "\r"}) {
+    for (const std::string& separator :
+         std::vector<std::string>{"0", "1", "3", "#", ":", "(", "\t", "\r"}) {
         TReportOptions o = FixedReport();
         o.Separator = separator;
         EXPECT_FALSE(s.SaveReport(dir.Path() / "r.txt", o)) << separator;
-        EXPECT_EQ(s.LastError(), "对不起，报告的分隔符不能用“" + separator + "”！");
+        // a control character is shown as "?"
+        const std::string shown = separator[0] < ' ' ? "?" : separator;
+        EXPECT_EQ(s.LastError(), "对不起，报告的分隔符不能用“" + shown + "”！");
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / "r.txt"));
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));

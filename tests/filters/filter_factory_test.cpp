@@ -181,6 +181,9 @@ TEST_F(SchemeTest, MalformedSchemesLeaveTheSchemeAsItWas) {
          "对不起，总容错设置错误：Y|a-4"},
         {"bound2.zcp", "[过滤]\r\n[容错]\r\n总容错=Y|0-\r\n", false,
          "对不起，总容错设置错误：Y|0-"},
+        // a long value is quoted only in part
+        {"bound3.zcp", "[容错]\r\n总容错=Y|" + std::string(100000, 'x') + "-1\r\n", false,
+         "对不起，总容错设置错误：Y|" + std::string(78, 'x') + "…"},
         {"later.zcp", "[过滤]\r\n交集保留=1\r\n[容错]\r\n总容错=N|0-0\r\n", false,
          "对不起，“交集保留”暂时无法使用！"},
         {"bytes.zcp", "[过滤]\r\n\x81\x20\r\n", true,
