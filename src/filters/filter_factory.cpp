@@ -139,7 +139,7 @@ TFilter* TFilterFactory::FilterByName(std::string_view name) {
             lines.replace(p, 3, "\r\n");
         const auto parts = SplitLines(lines);
         if (parts.size() < 3) {
-            lastError_ = "对不起，过滤插件“" + trimmed + "”的登记信息不完整！";
+            lastError_ = "对不起，过滤插件“" + QuoteInput(trimmed) + "”的登记信息不完整！";
             return nullptr;
         }
         return AddDllFilter(trimmed, Trim(parts[2]));
