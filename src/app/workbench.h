@@ -12,6 +12,7 @@
 #include "bets/chip_stream.h"
 #include "bets/un_do_list.h"
 #include "core/settings.h"
+#include "data/ado_base.h"
 
 namespace velquor {
 
@@ -49,6 +50,13 @@ public:
     TConfigValues Options;
     // What start-up had to tell the user (an unreadable configuration, say).
     std::vector<std::string> StartupNotes;
+    // The lottery database; open after OpenDatabase.
+    std::unique_ptr<TdmLottery> Db;
+
+    // Opens "Data/derud.db" in the program folder (made with the whole
+    // schema when missing) and brings its schema up to date; false with the
+    // reason when it cannot be opened.
+    bool OpenDatabase(std::string& error);
 
     // Reads the general settings and applies them: the undo history's
     // state and depth among them.
