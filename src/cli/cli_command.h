@@ -84,5 +84,6 @@ std::vector<TCliCommand> ResultOpCommands();
 std::vector<TCliCommand> SchemeCommands();
 std::vector<TCliCommand> ConfigCommands();
 std::vector<TCliCommand> FilterCommands();
+std::vector<TCliCommand> DbAdminCommands();
 
 } // namespace velquor
