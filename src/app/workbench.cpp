@@ -24,4 +24,22 @@ std::unique_ptr<TChipStream> TWorkbench::CreateStore(const std::filesystem::path
     return std::make_unique<TChipStream>(name);
 }
 
+bool TWorkbench::OpenDatabase(std::string& error) {
+    const auto file = Folder.ProgramPath(kDatabaseFile);
+    auto db = std::make_unique<TdmLottery>();
+    if (!db->OpenDatabase(file)) {
+        error = "对不起，无法打开彩票数据库 " + file.string() + "（" + db->LastError() + "）！";
+        return false;
+    }
+    try {
+        db->UpgradeSchema();
+    } catch (const TDbError& e) {
+        error =
+            "对不起，彩票数据库 " + file.string() + " 无法升级（" + std::string(e.what()) + "）！";
+        return false;
+    }
+    Db = std::move(db);
+    return true;
+}
+
 } // namespace velquor

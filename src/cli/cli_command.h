@@ -84,6 +84,7 @@ std::vector<TCliCommand> ResultOpCommands();
 std::vector<TCliCommand> SchemeCommands();
 std::vector<TCliCommand> ConfigCommands();
 std::vector<TCliCommand> FilterCommands();
+std::vector<TCliCommand> DbAdminCommands();
 std::vector<TCliCommand> DbCommands();
 
 } // namespace velquor
