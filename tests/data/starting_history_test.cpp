@@ -160,6 +160,17 @@ TEST(StartingHistory, WithoutHistoryFilesNothingHappens) {
     EXPECT_EQ(t.Count("FL_Issue"), 0);
 }
 
+TEST(StartingHistory, WithoutTheMatchFileTheDrawsStillCome) {
+    HistoryShare share;
+    fs::remove(share.folder() / kHistoryFolder / kHistoryMatchFile);
+    TTestDb t;
+    const auto history = ImportStartingHistory(t.db, share.folder());
+    EXPECT_TRUE(history.Imported);
+    EXPECT_EQ(history.Issues, 3200);
+    EXPECT_EQ(history.Matches, 0);
+    EXPECT_EQ(t.Count("FL_Player"), 0);
+}
+
 TEST(StartingHistory, AMatchFileThatCannotBeReadLeavesTheDatabaseEmpty) {
     HistoryShare share;
     const fs::path matches = share.folder() / kHistoryFolder / kHistoryMatchFile;
