@@ -1,5 +1,7 @@
 #include "app/workbench.h"
 
+#include "data/starting_history.h"
+
 namespace velquor {
 
 void TWorkbench::ApplyConfig() {
@@ -26,6 +28,8 @@ std::unique_ptr<TChipStream> TWorkbench::CreateStore(const std::filesystem::path
 
 bool TWorkbench::OpenDatabase(std::string& error) {
     const auto file = Folder.ProgramPath(kDatabaseFile);
+    std::error_code ec;
+    const bool isNew = !std::filesystem::exists(file, ec);
     auto db = std::make_unique<TdmLottery>();
     if (!db->OpenDatabase(file)) {
         error = "对不起，无法打开彩票数据库 " + file.string() + "（" + db->LastError() + "）！";
@@ -37,6 +41,15 @@ bool TWorkbench::OpenDatabase(std::string& error) {
         error =
             "对不起，彩票数据库 " + file.string() + " 无法升级（" + std::string(e.what()) + "）！";
         return false;
+    }
+    if (isNew) {
+        // A new database starts with the draw history the program folder was
+        // given; a user who later clears the issues does not get it back.
+        std::filesystem::path source = Folder.Root();
+        if (!std::filesystem::is_directory(source / kHistoryFolder, ec))
+            source = InstalledShareFolder();
+        const TStartingHistory history = ImportStartingHistory(*db, source);
+        if (!history.Error.empty()) StartupNotes.push_back(history.Error);
     }
     Db = std::move(db);
     return true;

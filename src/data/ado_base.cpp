@@ -80,7 +80,7 @@ std::string DayNumberToText(double dayNumber) {
     int64_t y;
     unsigned m, d;
     CivilFromDays(days + kDayNumberEpoch, y, m, d);
-    char buf[48];
+    char buf[96];
     std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02lld:%02lld:%02lld",
                   static_cast<long long>(y), m, d, static_cast<long long>(rest / 3600),
                   static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
