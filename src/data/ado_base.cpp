@@ -463,4 +463,18 @@ void TdmAdoBase::UpgradeSchema() {
     RunSqlLines(UpgradeStatements());
 }
 
+bool TdmLottery::MakeKjResult() {
+    DropTempTable("_KjResult");
+    return ExecSql("CREATE TABLE _KjResult AS SELECT LotIssue, Result FROM FL_Issue "
+                   "WHERE length(trim(Result)) >= 13");
+}
+
+void TdmLottery::DropTempTable(std::string_view name) {
+    // Only the program's own scratch tables, whose names begin with "_".
+    if (name.empty() || name[0] != '_') return;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return;
+    ExecSql("DROP TABLE IF EXISTS " + std::string(name));
+}
+
 } // namespace velquor

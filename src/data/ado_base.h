@@ -127,7 +127,14 @@ private:
 };
 
 // The program's lottery database.
-class TdmLottery : public TdmAdoBase {};
+class TdmLottery : public TdmAdoBase {
+public:
+    // "_KjResult": the drawn issues (a result of at least 13 characters) for
+    // the history windows, made anew each time; false when it cannot be made.
+    bool MakeKjResult();
+    // Drops a table a window made for itself; nothing when there is none.
+    void DropTempTable(std::string_view name);
+};
 
 // Dates as the database keeps them: text "yyyy-mm-dd hh:nn:ss", which
 // compares and sorts in time order; day numbers count days since

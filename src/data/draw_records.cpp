@@ -268,8 +268,10 @@ TRecordsOutcome TMatchRecords::Import(TdmLottery& db, const fs::path& file) {
     return ImportLines(
         db, file,
         [&db](std::string_view line) {
-            const std::vector<std::string> fields = SplitAt(line, '\t');
-            if (fields.size() < 4) return false;
+            // The trimmed line may have lost empty names at its end.
+            std::vector<std::string> fields = SplitAt(line, '\t');
+            if (fields.size() < 2) return false;
+            fields.resize(std::max<size_t>(fields.size(), 4));
             const std::string issue = Trim(fields[0]);
             const auto item = WholeNumber(Trim(fields[1]));
             if (issue.empty() || !item || *item < 1 || *item > kMatches) return false;

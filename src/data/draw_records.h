@@ -71,8 +71,8 @@ public:
 class TMatchRecords {
 public:
     // Adds the matches of the file whose issue exists and whose position is
-    // free, in one transaction; the count is of matches added. An empty home
-    // or away name becomes "主队" or "客队".
+    // free, in one transaction; the count is of matches added. An empty or
+    // missing home or away name becomes "主队" or "客队".
     static TRecordsOutcome Import(TdmLottery& db, const std::filesystem::path& file);
 };
 

@@ -27,6 +27,15 @@ bool IsWordChar(char c) {
            static_cast<unsigned char>(c) >= 0x80;
 }
 
+std::string Quote(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+
 std::vector<TToken> Tokenize(std::string_view s) {
     std::vector<TToken> out;
     size_t i = 0;
@@ -51,7 +60,7 @@ std::vector<TToken> Tokenize(std::string_view s) {
                 }
                 ++j;
             }
-            kind = c == '\'' ? TKind::Text : TKind::Other;
+            kind = c == '\'' || c == '"' ? TKind::Text : TKind::Other;
         } else if (c == '#') {
             const size_t end = s.find('#', i + 1);
             if (end != std::string_view::npos && end - i <= 24) {
@@ -75,7 +84,17 @@ std::vector<TToken> Tokenize(std::string_view s) {
                    (s[j] == '=' || s[j] == '>')) {
             ++j;
         }
-        out.push_back({kind, std::string(s.substr(i, j - i))});
+        std::string text(s.substr(i, j - i));
+        if (c == '"' && text.size() >= 2 && text.back() == '"') {
+            // Jet's double quotes hold a text, which SQLite writes in single quotes.
+            std::string inner;
+            for (size_t k = 1; k + 1 < text.size(); ++k) {
+                if (text[k] == '"' && k + 2 < text.size() && text[k + 1] == '"') ++k;
+                inner += text[k];
+            }
+            text = Quote(inner);
+        }
+        out.push_back({kind, std::move(text)});
         i = j;
     }
     return out;
@@ -105,15 +124,6 @@ size_t PrevSolid(const std::vector<TToken>& t, size_t i) {
     return t.size();
 }
 
-std::string Quote(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c;
-        if (c == '\'') out += '\'';
-    }
-    return out + "'";
-}
-
 bool IsDateColumn(const TToken& t) {
     static const char* const kNames[] = {"ENDTIME", "PUBDATE", "MATCHDATE", "BETTIME"};
     if (t.kind != TKind::Word) return false;
@@ -127,6 +137,13 @@ bool IsComparison(const TToken& t) {
     return t.kind == TKind::Other &&
            (t.text == "=" || t.text == "<" || t.text == ">" || t.text == "<=" || t.text == ">=" ||
             t.text == "<>" || t.text == "!=");
+}
+
+// Removes tokens [from, to) and the blank after them when one stands before.
+void EraseWithBlank(std::vector<TToken>& t, size_t from, size_t to) {
+    if (to < t.size() && t[to].kind == TKind::Space && from > 0 && t[from - 1].kind == TKind::Space)
+        ++to;
+    t.erase(t.begin() + static_cast<ptrdiff_t>(from), t.begin() + static_cast<ptrdiff_t>(to));
 }
 
 std::string Join(const std::vector<TToken>& t) {
@@ -205,8 +222,7 @@ std::string TranslateJetSql(std::string_view statement) {
             const size_t n = NextSolid(t, at + 1);
             if (n < t.size() && t[n].kind == TKind::Number) {
                 limit = " LIMIT " + t[n].text;
-                t.erase(t.begin() + static_cast<ptrdiff_t>(at),
-                        t.begin() + static_cast<ptrdiff_t>(n + 1));
+                EraseWithBlank(t, at, n + 1);
             }
         }
         // SELECT ... INTO table FROM ...: CREATE TABLE table AS SELECT ...
@@ -220,8 +236,7 @@ std::string TranslateJetSql(std::string_view statement) {
                 const size_t name = NextSolid(t, i + 1);
                 if (name >= t.size()) break;
                 const std::string table = t[name].text;
-                t.erase(t.begin() + static_cast<ptrdiff_t>(i),
-                        t.begin() + static_cast<ptrdiff_t>(name + 1));
+                EraseWithBlank(t, i, name + 1);
                 return "CREATE TABLE " + table + " AS " + Join(t) + limit;
             }
         }

@@ -105,14 +105,16 @@ bool TMatch::OpenMatchesByDate(int leagueId, double date, const TRowWalk& row) c
     // The calendar day: from its date alone (before every time of the day) to
     // the next day's.
     const double day = std::floor(date);
-    TDbParams params{DateOnly(DayNumberToText(day)), DateOnly(DayNumberToText(day + 1))};
     std::string sql(kMatchColumns);
+    TDbParams params;
     if (leagueId > 0) {
         sql += "MatchType = ?";
-        params.insert(params.begin(), int64_t{leagueId});
+        params.emplace_back(int64_t{leagueId});
     } else {
         sql += "MatchType >= 0";
     }
+    params.emplace_back(DateOnly(DayNumberToText(day)));
+    params.emplace_back(DateOnly(DayNumberToText(day + 1)));
     sql += " AND MatchDate >= ? AND MatchDate < ? ORDER BY MatchDate";
     return db_.ForEachRow(sql, params, row);
 }

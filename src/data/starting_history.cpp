@@ -14,7 +14,7 @@ TStartingHistory ImportStartingHistory(TdmLottery& db, const fs::path& shareFold
     const fs::path draws = folder / kHistoryDrawFile;
     const fs::path matches = folder / kHistoryMatchFile;
     std::error_code ec;
-    if (shareFolder.empty() || !fs::is_regular_file(draws, ec)) return history;
+    if (shareFolder.empty() || !fs::exists(draws, ec)) return history;
     if (!db.QueryIsEmpty("SELECT 1 FROM FL_Issue LIMIT 1")) return history;
     db.InTransaction([&] {
         const TRecordsOutcome issues = TDrawRecords::Import(db, draws);
@@ -23,7 +23,7 @@ TStartingHistory ImportStartingHistory(TdmLottery& db, const fs::path& shareFold
             return false;
         }
         TRecordsOutcome teams;
-        if (fs::is_regular_file(matches, ec)) {
+        if (fs::exists(matches, ec)) {
             teams = TMatchRecords::Import(db, matches);
             if (!teams.Ok) {
                 history.Error = teams.Message;
