@@ -127,6 +127,9 @@ TfrmMtChipEdit::TfrmMtChipEdit(TWorkbench& workbench, QWidget* parent)
     cbxMediaName_->setCurrentIndex(-1);
     cbxMediaName_->setEditText(QString());
     cbxMediaName_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Room for the longest usual name with a bet count appended.
+    cbxMediaName_->setMinimumWidth(
+        cbxMediaName_->fontMetrics().horizontalAdvance(QStringLiteral("中国体彩网_0000")) + 40);
     auto* label = new QLabel(QStringLiteral("媒体名称(&N)："), this);
     label->setBuddy(cbxMediaName_);
     chkAutoCount_ = new QCheckBox(QStringLiteral("自动添加注数"), this);

@@ -30,6 +30,7 @@
 #include "data/windows/match_query_window.h"
 #include "ui/file_dialog.h"
 #include "ui/last_input.h"
+#include "ui/lot_code_chip_panel.h"
 #include "ui/message_box.h"
 #include "ui/widget_util.h"
 
@@ -847,6 +848,7 @@ void TfrmLotteryData::AddMediaTip() {
         return;
     }
     TfrmMtChipEdit editor(workbench_, this);
+    editor.Panel()->SetIssueMatches(TLotIssue(*db_).GetMatches(S(issue)));
     editor.SetNameCheck(
         [](const QString& name) { return Q(TLotteryDataView::CheckMediaName(S(name))); });
     if (editor.exec() != QDialog::Accepted) return;
@@ -862,6 +864,7 @@ void TfrmLotteryData::EditMediaTip() {
     if (row < 0 || row >= static_cast<int>(mediaTips_.size())) return;
     const TMediaTip tip = mediaTips_[row];
     TfrmMtChipEdit editor(workbench_, this);
+    editor.Panel()->SetIssueMatches(TLotIssue(*db_).GetMatches(S(ChosenIssue(cbxMediaIssue_))));
     editor.SetText(QString::fromStdString(tip.Commend));
     editor.SetMediaName(QString::fromStdString(tip.MediaName), true);
     if (editor.exec() != QDialog::Accepted) return;

@@ -563,6 +563,17 @@ void TLotteryDataWindowTest::media() {
     Click(window, "btnMediaDelete");
     QCOMPARE(MediaRows(window), QStringList({"彩民周刊|0000000000000(310)"}));
 
+    // A double click edits as well.
+    shownName.clear();
+    velquor::test::WhenModal<TfrmMtChipEdit>([&](TfrmMtChipEdit* editor) {
+        shownName = editor->MediaName();
+        Click(*editor, "btnCancel");
+    });
+    const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    QCOMPARE(shownName, QStringLiteral("彩民周刊"));
+
     script.Answer(TPromptAnswer::Yes);
     Click(window, "btnMediaClear");
     QCOMPARE(script.LastText(), QStringLiteral("确实要删除本期所有媒体数据吗？"));
