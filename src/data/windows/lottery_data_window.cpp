@@ -8,12 +8,14 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -149,7 +151,10 @@ TfrmLotteryData::TfrmLotteryData(TWorkbench& workbench, QWidget* parent)
         pcData_->setToolTip(QString::fromUtf8(kNoDatabase));
     }
 
-    resize(QSize(860, 640).expandedTo(minimumSizeHint()));
+    QSize size = QSize(860, 640).expandedTo(minimumSizeHint());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
     TLastInput(*workbench_.Config, objectName()).RestoreSize(this);
 }
 

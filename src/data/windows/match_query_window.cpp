@@ -3,10 +3,12 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -121,7 +123,10 @@ TfrmMatchQuery::TfrmMatchQuery(TWorkbench& workbench, QWidget* parent)
         ok->setEnabled(false);
     }
 
-    resize(QSize(560, 480).expandedTo(minimumSizeHint()));
+    QSize size = QSize(560, 480).expandedTo(minimumSizeHint());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
     TLastInput(*workbench_.Config, objectName()).RestoreSize(this);
 }
 

@@ -114,6 +114,7 @@ private slots:
     void mediaRefusals();
     void mediaExport();
     void pickers();
+    void sizeAndMediaOptionAreRemembered();
 };
 
 void TLotteryDataWindowTest::layoutAndPages() {
@@ -677,6 +678,38 @@ void TLotteryDataWindowTest::pickers() {
     velquor::test::WhenModal<TfrmLotteryData>(
         [](TfrmLotteryData* window) { Click(*window, "btnClose"); });
     QVERIFY(velquor::PickMediaTips(home.workbench, QStringLiteral("2024001")).isEmpty());
+}
+
+void TLotteryDataWindowTest::sizeAndMediaOptionAreRemembered() {
+    Home home;
+    {
+        TfrmLotteryData window(home.workbench);
+        window.show();
+        window.resize(window.minimumSizeHint() + QSize(17, 13));
+        const QSize size = window.size();
+        window.SetPage(TfrmLotteryData::pgMedia);
+        velquor::test::WhenModal<TfrmMtChipEdit>([](TfrmMtChipEdit* editor) {
+            QVERIFY(!editor->AutoCount());
+            Find<QComboBox>(*editor, "cbxMediaName")->setEditText(QStringLiteral("体坛导报"));
+            Find<QCheckBox>(*editor, "chkAutoCount")->setChecked(true);
+            editor->SetText(QStringLiteral("31031031031031"));
+            Click(*editor, "btnOk");
+        });
+        Click(window, "btnMediaAdd");
+        Click(window, "btnClose");
+        TfrmLotteryData again(home.workbench);
+        QCOMPARE(again.size(), size);
+    }
+    bool autoCount = false;
+    velquor::test::WhenModal<TfrmMtChipEdit>([&](TfrmMtChipEdit* editor) {
+        autoCount = editor->AutoCount();
+        Click(*editor, "btnCancel");
+    });
+    TfrmLotteryData window(home.workbench);
+    window.SetPage(TfrmLotteryData::pgMedia);
+    window.show();
+    Click(window, "btnMediaAdd");
+    QVERIFY(autoCount);
 }
 
 QTEST_MAIN(TLotteryDataWindowTest)
