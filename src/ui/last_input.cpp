@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -68,6 +70,27 @@ void TLastInput::Save(const std::vector<QWidget*>& controls) const {
         else if (auto* tabs = qobject_cast<QTabWidget*>(w))
             settings_.WriteInteger(section, key, tabs->currentIndex());
     }
+}
+
+void TLastInput::RestoreSize(QWidget* window) const {
+    if (!window) return;
+    const std::string section = section_.toStdString();
+    const auto width = ParseInt(settings_.ReadString(section, "Width", ""));
+    const auto height = ParseInt(settings_.ReadString(section, "Height", ""));
+    if (!width || !height) return;
+    QSize size(*width, *height);
+    size = size.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+    if (const QScreen* screen =
+            window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    window->resize(size);
+}
+
+void TLastInput::SaveSize(const QWidget* window) const {
+    if (!window) return;
+    const std::string section = section_.toStdString();
+    settings_.WriteInteger(section, "Width", window->width());
+    settings_.WriteInteger(section, "Height", window->height());
 }
 
 } // namespace velquor

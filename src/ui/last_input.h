@@ -24,6 +24,11 @@ public:
     void Restore(const std::vector<QWidget*>& controls) const;
     void Save(const std::vector<QWidget*>& controls) const;
 
+    // The window's size (keys "Width" and "Height"); a stored size is kept
+    // within the screen and above the window's minimum.
+    void RestoreSize(QWidget* window) const;
+    void SaveSize(const QWidget* window) const;
+
 private:
     TSettings& settings_;
     QString section_;

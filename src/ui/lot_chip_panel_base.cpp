@@ -167,6 +167,12 @@ void TfraLotChipBase::SetMatchNames(std::shared_ptr<const TMatchNames> names) {
     RefreshTeams();
 }
 
+void TfraLotChipBase::SetIssueMatches(const TArrTeamVs& matches) {
+    auto names = std::make_shared<TListMatchNames>();
+    names->SetMatches(matches);
+    SetMatchNames(std::move(names));
+}
+
 void TfraLotChipBase::RefreshTeams() {
     for (int m = 0; m < kMatches; ++m) teams_[m]->SetLine(names_->TeamLine(m));
 }

@@ -69,6 +69,9 @@ class TfraLotChipBase : public QFrame {
 public:
     // Null restores the default names.
     void SetMatchNames(std::shared_ptr<const TMatchNames> names);
+    // The teams of an issue's matches (GetMatches); "主队" and "客队" where
+    // the issue has no match.
+    void SetIssueMatches(const TArrTeamVs& matches);
     const TMatchNames& MatchNames() const { return *names_; }
     // Shows the provider's current names again.
     void RefreshTeams();

@@ -25,6 +25,13 @@ void TListMatchNames::SetTeams(int match, const QString& host, const QString& gu
     teams_[match] = {host.trimmed(), guest.trimmed()};
 }
 
+void TListMatchNames::SetMatches(const TArrTeamVs& matches) {
+    Clear();
+    for (const TTeamVs& m : matches)
+        SetTeams(m.ItemID - 1, QString::fromStdString(m.sHostTeam),
+                 QString::fromStdString(m.sVisitTeam));
+}
+
 void TListMatchNames::Clear() {
     teams_ = {};
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/lottery.h"
+#include "data/lot_issue.h"
 
 namespace velquor {
 
@@ -29,6 +30,9 @@ class TListMatchNames : public TMatchNames {
 public:
     TMatchTeams Teams(int match) const override;
     void SetTeams(int match, const QString& host, const QString& guest);
+    // The ticket's names of an issue's matches (GetMatches), by position;
+    // positions the issue lacks keep the default names.
+    void SetMatches(const TArrTeamVs& matches);
     void Clear();
 
 private:

@@ -55,12 +55,13 @@ int TGuiStartup::Run(QApplication& app) {
         return 1;
     }
 
+    TfrmMain window(workbench);
     if (shooting) {
-        // A screenshot run has nobody to close a box.
+        // A screenshot run has nobody to close a box; the window's own notes
+        // (a database that would not open) are among them.
         for (const auto& note : workbench.StartupNotes) PrintError(QString::fromStdString(note));
         workbench.StartupNotes.clear();
     }
-    TfrmMain window(workbench);
     window.show();
     if (shooting) {
         const QString file = parser.value(screenshot);

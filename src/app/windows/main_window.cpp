@@ -31,6 +31,9 @@
 #include "app/result_list.h"
 #include "app/windows/config_window.h"
 #include "app/workbench.h"
+#include "data/lot_issue.h"
+#include "data/lottery_data_view.h"
+#include "data/windows/lottery_data_window.h"
 #include "filters/filter_factory.h"
 #include "filters/windows/comm_flt_page.h"
 #include "ui/lot_fs_chip_panel.h"
@@ -100,6 +103,7 @@ TfrmMain::TfrmMain(TWorkbench& workbench, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("足彩Velquor"));
     if (!workbench_.CurrentStore) workbench_.CreateStores();
+    OpenLotteryDatabase();
     scheme_ = std::make_unique<TFilterFactory>(workbench_.Folder.Root(), workbench_.Config.get());
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -120,6 +124,7 @@ TfrmMain::TfrmMain(TWorkbench& workbench, QWidget* parent)
     setCentralWidget(central);
 
     BuildMenus();
+    UpdateDataActions();
     BuildStatusBar();
     connect(fraChip_, &TfraLotFsChip::changed, this, [this] {
         ShowChipSummary();
@@ -130,6 +135,10 @@ TfrmMain::TfrmMain(TWorkbench& workbench, QWidget* parent)
     TotalErrToggled(false);
     ShowResultPage(1, true);
     UpdateHistoryActions();
+    // The issue box of the main window comes later; until then the program
+    // works on the current issue, or the newest one.
+    SetCurrentIssue(workbench_.Db ? TLotteryDataView::StartingIssue(TLotIssue(*workbench_.Db))
+                                  : workbench_.CurrentIssue);
 
     QSize size(1280, 800);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -384,9 +393,71 @@ void TfrmMain::BuildMenus() {
     result->setObjectName(QStringLiteral("mnuResultMain"));
     result->addAction(actUnDo_);
     result->addAction(actReDo_);
+    QMenu* data = menuBar()->addMenu(QStringLiteral("数据图表(&I)"));
+    data->setObjectName(QStringLiteral("mnuData"));
+    // Tooltips tell why the items are disabled when the database is not open.
+    data->setToolTipsVisible(true);
+    const char* dataItems[] = {"开奖记录维护", "对阵表维护", "赔率数据维护", "媒体数据维护"};
+    for (int code = 0; code < static_cast<int>(actDataBouns_.size()); ++code) {
+        auto* action = new QAction(QString::fromUtf8(dataItems[code]), this);
+        action->setObjectName(QStringLiteral("actDataBouns%1").arg(code));
+        action->setData(code);
+        connect(action, &QAction::triggered, this, [this, code] { OpenLotteryData(code); });
+        data->addAction(action);
+        actDataBouns_[code] = action;
+    }
+    actDataBouns_[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    addAction(actDataBouns_[0]);
     QMenu* system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
     system->setObjectName(QStringLiteral("mnuSystem"));
     system->addAction(actSysConfig_);
+}
+
+void TfrmMain::OpenLotteryDatabase() {
+    if (workbench_.Db && workbench_.Db->IsOpen()) return;
+    // A workbench without program folder has no database to open.
+    if (workbench_.Folder.Root().empty()) {
+        dbError_ = "没有程序数据文件夹，彩票数据库没有打开。";
+        return;
+    }
+    std::string error;
+    if (workbench_.OpenDatabase(error)) return;
+    dbError_ = error;
+    workbench_.StartupNotes.push_back(error);
+}
+
+void TfrmMain::UpdateDataActions() {
+    const bool open = workbench_.Db && workbench_.Db->IsOpen();
+    for (QAction* action : actDataBouns_) {
+        action->setEnabled(open);
+        action->setToolTip(open ? action->text() : FromUtf8(dbError_));
+    }
+}
+
+void TfrmMain::OpenLotteryData(int page) {
+    {
+        TfrmLotteryData window(workbench_, this);
+        window.SetPage(page);
+        window.SetOkVisible(false);
+        window.exec();
+    }
+    // Issues or their match tables may have changed.
+    std::string issue = workbench_.CurrentIssue;
+    if (workbench_.Db) {
+        const TLotIssue issues(*workbench_.Db);
+        TLotIssueInfo info;
+        if (issue.empty() || !issues.GetIssueInfo(issue, info, false))
+            issue = TLotteryDataView::StartingIssue(issues);
+    }
+    SetCurrentIssue(issue);
+}
+
+void TfrmMain::SetCurrentIssue(const std::string& issue) {
+    workbench_.CurrentIssue = issue;
+    TArrTeamVs matches;
+    if (workbench_.Db && workbench_.Db->IsOpen() && !issue.empty())
+        matches = TLotIssue(*workbench_.Db).GetMatches(issue);
+    fraChip_->SetIssueMatches(matches);
 }
 
 void TfrmMain::BuildStatusBar() {

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,11 @@ public:
     void RunFilter();
     // "系统设置".
     void OpenConfig();
+    // "开奖记录维护", "对阵表维护", "赔率数据维护", "媒体数据维护": the data
+    // window on page 0 to 3.
+    void OpenLotteryData(int page);
+    // The issue the program works on; the bet panel shows its teams.
+    void SetCurrentIssue(const std::string& issue);
 
 protected:
     // The first time the window shows, what start-up has to tell the user
@@ -63,6 +69,10 @@ private:
     QWidget* BuildFilterColumn();
     QWidget* BuildResultColumn();
     void BuildMenus();
+    // Opens the lottery database when the workbench has a program folder;
+    // a failure is told once and the data actions stay disabled.
+    void OpenLotteryDatabase();
+    void UpdateDataActions();
     void BuildStatusBar();
     void ShowChipSummary();
     void TotalErrToggled(bool on);
@@ -106,6 +116,8 @@ private:
     QAction* actReDo_ = nullptr;
     QAction* actSysConfig_ = nullptr;
     QAction* actFileExit_ = nullptr;
+    std::array<QAction*, 4> actDataBouns_{};
+    std::string dbError_;
     bool schemeModified_ = false;
     bool shownOnce_ = false;
 };

@@ -1,5 +1,7 @@
 #include "bets/windows/chip_edit_window.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -11,6 +13,8 @@
 
 #include "app/workbench.h"
 #include "bets/chip_edit.h"
+#include "data/lottery_data_view.h"
+#include "ui/last_input.h"
 #include "ui/lot_code_chip_panel.h"
 #include "ui/message_box.h"
 #include "ui/widget_util.h"
@@ -112,6 +116,60 @@ bool TfrmChipEdit::Edit(TWorkbench& workbench, QWidget* parent, const QString& p
 
 TfrmMtChipEdit::TfrmMtChipEdit(TWorkbench& workbench, QWidget* parent)
     : TfrmChipEditBase(workbench, QStringLiteral("frmMtChipEdit"), QStringLiteral("媒体投注编辑"),
-                       false, parent) {}
+                       false, parent),
+      workbench_(workbench) {
+    cbxMediaName_ = new QComboBox(this);
+    cbxMediaName_->setObjectName(QStringLiteral("cbxMediaName"));
+    cbxMediaName_->setEditable(true);
+    cbxMediaName_->setInsertPolicy(QComboBox::NoInsert);
+    for (const auto& name : TLotteryDataView::MediaNames())
+        cbxMediaName_->addItem(QString::fromStdString(name));
+    cbxMediaName_->setCurrentIndex(-1);
+    cbxMediaName_->setEditText(QString());
+    cbxMediaName_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Room for the longest usual name with a bet count appended.
+    cbxMediaName_->setMinimumWidth(
+        cbxMediaName_->fontMetrics().horizontalAdvance(QStringLiteral("中国体彩网_0000")) + 40);
+    auto* label = new QLabel(QStringLiteral("媒体名称(&N)："), this);
+    label->setBuddy(cbxMediaName_);
+    chkAutoCount_ = new QCheckBox(QStringLiteral("自动添加注数"), this);
+    chkAutoCount_->setObjectName(QStringLiteral("chkAutoCount"));
+    chkAutoCount_->setToolTip(QStringLiteral("媒体名称后加上“_”和本条推荐的注数"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(cbxMediaName_, 1);
+    row->addWidget(chkAutoCount_);
+    ExtraArea()->addLayout(row);
+    TLastInput(*workbench_.Config, objectName()).Restore({chkAutoCount_});
+}
+
+QString TfrmMtChipEdit::MediaName() const {
+    return cbxMediaName_->currentText().trimmed();
+}
+
+void TfrmMtChipEdit::SetMediaName(const QString& name, bool fixed) {
+    cbxMediaName_->setEditText(name);
+    cbxMediaName_->setEnabled(!fixed);
+    if (fixed) chkAutoCount_->setChecked(false);
+    chkAutoCount_->setEnabled(!fixed);
+}
+
+bool TfrmMtChipEdit::AutoCount() const {
+    return chkAutoCount_->isChecked();
+}
+
+void TfrmMtChipEdit::accept() {
+    if (nameCheck_ && cbxMediaName_->isEnabled()) {
+        const QString refusal = nameCheck_(MediaName());
+        if (!refusal.isEmpty()) {
+            TMessageBox::ShowWarning(this, refusal);
+            cbxMediaName_->setFocus();
+            return;
+        }
+    }
+    if (chkAutoCount_->isEnabled())
+        TLastInput(*workbench_.Config, objectName()).Save({chkAutoCount_});
+    TfrmChipEditBase::accept();
+}
 
 } // namespace velquor

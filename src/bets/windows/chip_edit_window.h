@@ -5,6 +5,10 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QVBoxLayout;
@@ -58,10 +62,31 @@ public:
                      bool demandComplete = true);
 };
 
+// The media tip editor: the tip, the media name (one of the usual names or
+// any typed one) and whether the tip's bet count is appended to the name.
 class TfrmMtChipEdit : public TfrmChipEditBase {
     Q_OBJECT
 public:
+    // Empty when the name may be used, else why not.
+    using TNameCheck = std::function<QString(const QString& name)>;
+
     explicit TfrmMtChipEdit(TWorkbench& workbench, QWidget* parent = nullptr);
+
+    QString MediaName() const;
+    // fixed: the name cannot be changed, nor the count appended (editing a tip).
+    void SetMediaName(const QString& name, bool fixed);
+    // "自动添加注数".
+    bool AutoCount() const;
+    // Asked when the dialog is confirmed; a refusal keeps it open.
+    void SetNameCheck(TNameCheck check) { nameCheck_ = std::move(check); }
+
+    void accept() override;
+
+private:
+    TWorkbench& workbench_;
+    QComboBox* cbxMediaName_;
+    QCheckBox* chkAutoCount_;
+    TNameCheck nameCheck_;
 };
 
 } // namespace velquor

@@ -1,0 +1,942 @@
+#include "data/windows/lottery_data_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/workbench.h"
+#include "bets/windows/chip_edit_window.h"
+#include "data/draw_records.h"
+#include "data/lot_issue.h"
+#include "data/windows/match_query_window.h"
+#include "ui/file_dialog.h"
+#include "ui/last_input.h"
+#include "ui/lot_code_chip_panel.h"
+#include "ui/message_box.h"
+#include "ui/widget_util.h"
+
+namespace velquor {
+
+namespace {
+
+constexpr char kNoDatabase[] = "对不起，彩票数据库没有打开，无法维护彩票数据！";
+
+QString Q(std::string_view text) {
+    return FromUtf8(text);
+}
+
+std::string S(const QString& text) {
+    return text.toStdString();
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+    return NewButton(parent, name, QString::fromUtf8(caption), false);
+}
+
+QLabel* Label(QWidget* parent, const QString& text, QWidget* buddy = nullptr) {
+    auto* label = new QLabel(text, parent);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+QLineEdit* NumberField(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(QStringLiteral("0"), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setAlignment(Qt::AlignRight);
+    edit->setMaxLength(12);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
+    return edit;
+}
+
+QTableWidgetItem* Cell(const QString& text,
+                       Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setTextAlignment(align);
+    return item;
+}
+
+double DayNumberOf(const QDate& date) {
+    double day = 0;
+    TextToDayNumber(S(date.toString(QStringLiteral("yyyy-MM-dd"))), day);
+    return day;
+}
+
+// The cells of the odds grid take digits and one ".".
+class TOddsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        auto* edit = new QLineEdit(parent);
+        edit->setObjectName(QStringLiteral("edtOddsCell"));
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+            const QString kept = Q(TLotteryDataView::FilterOddsInput(S(text)));
+            if (kept == text) return;
+            const int at = std::min<int>(edit->cursorPosition(), static_cast<int>(kept.size()));
+            edit->setText(kept);
+            edit->setCursorPosition(at);
+        });
+        return edit;
+    }
+};
+
+} // namespace
+
+TfrmLotteryData::TfrmLotteryData(TWorkbench& workbench, QWidget* parent)
+    : QDialog(parent), workbench_(workbench),
+      db_(workbench.Db && workbench.Db->IsOpen() ? workbench.Db.get() : nullptr) {
+    setObjectName(QStringLiteral("frmLotteryData"));
+    setWindowTitle(QStringLiteral("彩票数据维护"));
+    setSizeGripEnabled(true);
+    if (db_) data_ = std::make_unique<TLotteryData>(*db_);
+
+    pcData_ = new QTabWidget(this);
+    pcData_->setObjectName(QStringLiteral("pcData"));
+    pcData_->addTab(BuildIssuePage(), QStringLiteral(" 彩票期号与开奖 "));
+    pcData_->addTab(BuildMatchPage(), QStringLiteral(" 对阵表编辑 "));
+    pcData_->addTab(BuildOddsPage(), QStringLiteral(" 胜负赔率数据 "));
+    pcData_->addTab(BuildMediaPage(), QStringLiteral(" 媒体推荐投注 "));
+
+    auto* lottery = new QLabel(Q(LotteryInfo.LotteryName), this);
+    lottery->setObjectName(QStringLiteral("lblLotteryName"));
+    QFont bold = lottery->font();
+    bold.setBold(true);
+    lottery->setFont(bold);
+    btnOk_ = Button(this, "btnOk", "确 定");
+    btnOk_->setVisible(false);
+    connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
+    auto* close = Button(this, "btnClose", "关 闭");
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lottery);
+    bottom->addStretch(1);
+    bottom->addWidget(btnOk_);
+    bottom->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pcData_, 1);
+    layout->addLayout(bottom);
+
+    if (db_) {
+        ReloadIssues();
+        RefreshIssueLists();
+        const QString current = QString::fromStdString(workbench_.CurrentIssue);
+        if (!current.isEmpty()) SelectIssue(current);
+    } else {
+        pcData_->setEnabled(false);
+        pcData_->setToolTip(QString::fromUtf8(kNoDatabase));
+    }
+
+    QSize size = QSize(860, 640).expandedTo(minimumSizeHint());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
+    TLastInput(*workbench_.Config, objectName()).RestoreSize(this);
+}
+
+TfrmLotteryData::~TfrmLotteryData() = default;
+
+// ---- building ----------------------------------------------------------------
+
+QComboBox* TfrmLotteryData::NewIssueBox(QWidget* parent, const char* name) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMinimumContentsLength(9);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMaxVisibleItems(20);
+    return box;
+}
+
+QWidget* TfrmLotteryData::BuildIssuePage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tabIssue"));
+
+    grdIssue_ = new QTableWidget(0, 8, page);
+    grdIssue_->setObjectName(QStringLiteral("grdIssue"));
+    grdIssue_->setHorizontalHeaderLabels({QStringLiteral("彩票期号"), QStringLiteral("开奖日期"),
+                                          QStringLiteral("开奖结果"), QStringLiteral("销售金额"),
+                                          QStringLiteral("一等奖"), QStringLiteral("奖金"),
+                                          QStringLiteral("二等奖"), QStringLiteral("奖金")});
+    grdIssue_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdIssue_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdIssue_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdIssue_->setAlternatingRowColors(true);
+    grdIssue_->verticalHeader()->setVisible(false);
+    grdIssue_->verticalHeader()->setDefaultSectionSize(grdIssue_->fontMetrics().height() + 8);
+    grdIssue_->horizontalHeader()->setStretchLastSection(true);
+    const QFontMetrics fm = grdIssue_->fontMetrics();
+    const int widths[] = {fm.horizontalAdvance(QStringLiteral("20040010")),
+                          fm.horizontalAdvance(QStringLiteral("2004-01-010")),
+                          fm.horizontalAdvance(QStringLiteral("33333333333333")),
+                          fm.horizontalAdvance(QStringLiteral("销售金额000000")),
+                          fm.horizontalAdvance(QStringLiteral("一等奖00")),
+                          fm.horizontalAdvance(QStringLiteral("000000000")),
+                          fm.horizontalAdvance(QStringLiteral("二等奖00")),
+                          fm.horizontalAdvance(QStringLiteral("000000000"))};
+    for (int c = 0; c < 8; ++c) grdIssue_->setColumnWidth(c, widths[c] + 16);
+    connect(grdIssue_, &QTableWidget::currentCellChanged, this,
+            [this](int row) { FillIssueFields(row); });
+
+    cbxYear_ = new QComboBox(page);
+    cbxYear_->setObjectName(QStringLiteral("cbxYear"));
+    cbxYear_->setEditable(true);
+    cbxYear_->setInsertPolicy(QComboBox::NoInsert);
+    cbxYear_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,4}")), cbxYear_));
+    for (int y = QDate::currentDate().year(); y >= TLotteryDataView::kFirstYear; --y)
+        cbxYear_->addItem(QString::number(y));
+    cbxSerial_ = new QComboBox(page);
+    cbxSerial_->setObjectName(QStringLiteral("cbxSerial"));
+    cbxSerial_->setEditable(true);
+    cbxSerial_->setInsertPolicy(QComboBox::NoInsert);
+    cbxSerial_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,3}")), cbxSerial_));
+    cbxSerial_->setMaxVisibleItems(20);
+    for (int n = 1; n <= TLotteryDataView::kLastSerial; ++n)
+        cbxSerial_->addItem(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')));
+    for (QComboBox* box : {cbxYear_, cbxSerial_})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 40);
+
+    dtpEndTime_ = new QDateEdit(QDate::currentDate(), page);
+    dtpEndTime_->setObjectName(QStringLiteral("dtpEndTime"));
+    dtpEndTime_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtpEndTime_->setCalendarPopup(true);
+
+    edtResult_ = new QLineEdit(page);
+    edtResult_->setObjectName(QStringLiteral("edtResult"));
+    edtResult_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edtResult_->setMinimumWidth(
+        QFontMetrics(edtResult_->font()).horizontalAdvance(QStringLiteral("33333333333333")) + 16);
+    edtResult_->setToolTip(QStringLiteral("14 场的赛果：3、1、0，* 表示任意，# 表示无"));
+    connect(edtResult_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString kept = Q(TLotteryData::FilterResultInput(S(text)));
+        if (kept != text) edtResult_->setText(kept);
+        edtResult_->setCursorPosition(static_cast<int>(kept.size()));
+    });
+
+    edtSale_ = NumberField(page, "edtSale");
+    edtCount1_ = NumberField(page, "edtCount1");
+    edtBonus1_ = NumberField(page, "edtBonus1");
+    edtCount2_ = NumberField(page, "edtCount2");
+    edtBonus2_ = NumberField(page, "edtBonus2");
+
+    auto* fields = new QGroupBox(QStringLiteral("本期数据"), page);
+    fields->setObjectName(QStringLiteral("grpIssue"));
+    auto* form = new QGridLayout(fields);
+    form->setHorizontalSpacing(8);
+    auto* issueRow = new QHBoxLayout;
+    issueRow->addWidget(cbxYear_);
+    issueRow->addWidget(Label(fields, QStringLiteral("年")));
+    issueRow->addWidget(cbxSerial_);
+    issueRow->addWidget(Label(fields, QStringLiteral("期")));
+    form->addWidget(Label(fields, QStringLiteral("彩票期号(&Y)："), cbxYear_), 0, 0);
+    form->addLayout(issueRow, 0, 1);
+    form->addWidget(Label(fields, QStringLiteral("开奖日期(&D)："), dtpEndTime_), 0, 2);
+    form->addWidget(dtpEndTime_, 0, 3);
+    form->addWidget(Label(fields, QStringLiteral("开奖结果(&R)："), edtResult_), 0, 4);
+    form->addWidget(edtResult_, 0, 5);
+    form->addWidget(Label(fields, QStringLiteral("销售金额(&M)："), edtSale_), 1, 0);
+    form->addWidget(edtSale_, 1, 1);
+    form->addWidget(Label(fields, QStringLiteral("一等奖注数："), edtCount1_), 1, 2);
+    form->addWidget(edtCount1_, 1, 3);
+    form->addWidget(Label(fields, QStringLiteral("一等奖奖金："), edtBonus1_), 1, 4);
+    form->addWidget(edtBonus1_, 1, 5);
+    form->addWidget(Label(fields, QStringLiteral("二等奖注数："), edtCount2_), 2, 2);
+    form->addWidget(edtCount2_, 2, 3);
+    form->addWidget(Label(fields, QStringLiteral("二等奖奖金："), edtBonus2_), 2, 4);
+    form->addWidget(edtBonus2_, 2, 5);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    form->setColumnStretch(5, 1);
+
+    auto* add = Button(page, "btnAddIssue", "添加");
+    auto* save = Button(page, "btnSaveIssue", "保存");
+    auto* del = Button(page, "btnDeleteIssue", "删除");
+    auto* clear = Button(page, "btnClearIssues", "清空");
+    auto* import = Button(page, "btnImportRecords", "导入");
+    auto* exportRecords = Button(page, "btnExportRecords", "导出开奖记录");
+    auto* exportCodes = Button(page, "btnExportCodes", "导出开奖号码");
+    import->setToolTip(QStringLiteral("从开奖记录文件导入数据库中还没有的期号"));
+    connect(add, &QPushButton::clicked, this, &TfrmLotteryData::AddIssue);
+    connect(save, &QPushButton::clicked, this, &TfrmLotteryData::SaveIssue);
+    connect(del, &QPushButton::clicked, this, &TfrmLotteryData::DeleteIssue);
+    connect(clear, &QPushButton::clicked, this, &TfrmLotteryData::ClearIssues);
+    connect(import, &QPushButton::clicked, this, &TfrmLotteryData::ImportRecords);
+    connect(exportRecords, &QPushButton::clicked, this, [this] { ExportRecords(false); });
+    connect(exportCodes, &QPushButton::clicked, this, [this] { ExportRecords(true); });
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {add, save, del, clear}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    for (QPushButton* b : {import, exportRecords, exportCodes}) buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(grdIssue_, 1);
+    layout->addWidget(fields);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget* TfrmLotteryData::BuildMatchPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tabMatch"));
+    cbxMatchIssue_ = NewIssueBox(page, "cbxMatchIssue");
+    lblMatchEndTime_ = new QLabel(page);
+    lblMatchEndTime_->setObjectName(QStringLiteral("lblMatchEndTime"));
+    connect(cbxMatchIssue_, &QComboBox::currentIndexChanged, this,
+            &TfrmLotteryData::LoadMatchTable);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label(page, QStringLiteral("彩票期号(&I)："), cbxMatchIssue_));
+    top->addWidget(cbxMatchIssue_);
+    top->addSpacing(12);
+    top->addWidget(lblMatchEndTime_);
+    top->addStretch(1);
+
+    auto* rows = new QGridLayout;
+    rows->setHorizontalSpacing(6);
+    rows->setVerticalSpacing(3);
+    rows->addWidget(Label(page, QStringLiteral("场次")), 0, 0, Qt::AlignCenter);
+    rows->addWidget(Label(page, QStringLiteral("主队")), 0, 1, Qt::AlignCenter);
+    rows->addWidget(Label(page, QStringLiteral("客队")), 0, 3, Qt::AlignCenter);
+    rows->addWidget(Label(page, QStringLiteral("比赛编号")), 0, 4, Qt::AlignCenter);
+    for (int m = 0; m < kMatches; ++m) {
+        const int r = m + 1;
+        auto* number = Label(page, QString::number(m + 1));
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rows->addWidget(number, r, 0);
+        edtHost_[m] = new QLineEdit(page);
+        edtHost_[m]->setObjectName(QStringLiteral("edtHost%1").arg(m + 1));
+        edtVisit_[m] = new QLineEdit(page);
+        edtVisit_[m]->setObjectName(QStringLiteral("edtVisit%1").arg(m + 1));
+        for (QLineEdit* e : {edtHost_[m], edtVisit_[m]}) {
+            e->setMaxLength(50);
+            e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("圣埃蒂安纳")) +
+                               16);
+        }
+        edtMatchId_[m] = new QLineEdit(QStringLiteral("0"), page);
+        edtMatchId_[m]->setObjectName(QStringLiteral("edtMatchId%1").arg(m + 1));
+        edtMatchId_[m]->setAlignment(Qt::AlignRight);
+        edtMatchId_[m]->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,9}")), edtMatchId_[m]));
+        edtMatchId_[m]->setFixedWidth(
+            edtMatchId_[m]->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
+        auto* pick = NewButton(page, "", QStringLiteral("选择"), false);
+        pick->setObjectName(QStringLiteral("btnPick%1").arg(m + 1));
+        pick->setToolTip(QStringLiteral("从比赛信息中选择第 %1 场的比赛").arg(m + 1));
+        connect(pick, &QPushButton::clicked, this, [this, m] { PickMatchRow(m); });
+        rows->addWidget(edtHost_[m], r, 1);
+        rows->addWidget(Label(page, QStringLiteral("VS")), r, 2, Qt::AlignCenter);
+        rows->addWidget(edtVisit_[m], r, 3);
+        rows->addWidget(edtMatchId_[m], r, 4);
+        rows->addWidget(pick, r, 5);
+    }
+    rows->setColumnStretch(1, 1);
+    rows->setColumnStretch(3, 1);
+
+    auto* note =
+        new QLabel(QStringLiteral("提示：请尽量用“选择”从比赛信息中选取每场比赛；找不到该场比赛时，"
+                                  "请按系统中的球队名称输入主队和客队。"),
+                   page);
+    note->setObjectName(QStringLiteral("lblMatchNote"));
+    note->setWordWrap(true);
+
+    auto* refresh = Button(page, "btnMatchRefresh", "刷新");
+    auto* save = Button(page, "btnMatchSave", "保存");
+    auto* del = Button(page, "btnMatchDelete", "删除");
+    connect(refresh, &QPushButton::clicked, this, &TfrmLotteryData::LoadMatchTable);
+    connect(save, &QPushButton::clicked, this, &TfrmLotteryData::SaveMatchTable);
+    connect(del, &QPushButton::clicked, this, &TfrmLotteryData::DeleteMatchTable);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {refresh, save, del}) buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addLayout(rows);
+    layout->addWidget(note);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget* TfrmLotteryData::BuildOddsPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tabOdds"));
+    cbxOddsIssue_ = NewIssueBox(page, "cbxOddsIssue");
+    lblOddsEndTime_ = new QLabel(page);
+    lblOddsEndTime_->setObjectName(QStringLiteral("lblOddsEndTime"));
+    connect(cbxOddsIssue_, &QComboBox::currentIndexChanged, this, &TfrmLotteryData::LoadOdds);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label(page, QStringLiteral("彩票期号(&I)："), cbxOddsIssue_));
+    top->addWidget(cbxOddsIssue_);
+    top->addSpacing(12);
+    top->addWidget(lblOddsEndTime_);
+    top->addStretch(1);
+
+    grdOdds_ = new QTableWidget(kMatches, 3, page);
+    grdOdds_->setObjectName(QStringLiteral("grdOdds"));
+    grdOdds_->setHorizontalHeaderLabels(
+        {QStringLiteral("主胜"), QStringLiteral("平"), QStringLiteral("客胜")});
+    grdOdds_->setItemDelegate(new TOddsDelegate(grdOdds_));
+    grdOdds_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdOdds_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
+    grdOdds_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdOdds_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdOdds_->verticalHeader()->setDefaultSectionSize(grdOdds_->fontMetrics().height() + 8);
+    grdOdds_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int r = 0; r < kMatches; ++r)
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grdOdds_->setItem(r, c, item);
+        }
+    const auto titles = TLotteryDataView::OddsRowTitles({});
+    for (int r = 0; r < kMatches; ++r)
+        grdOdds_->setVerticalHeaderItem(r, new QTableWidgetItem(Q(titles[r])));
+    grdOdds_->setMinimumHeight(grdOdds_->horizontalHeader()->sizeHint().height() +
+                               kMatches * grdOdds_->verticalHeader()->defaultSectionSize() + 4);
+
+    auto* refresh = Button(page, "btnOddsRefresh", "刷新");
+    auto* save = Button(page, "btnOddsSave", "保存");
+    auto* del = Button(page, "btnOddsDelete", "删除");
+    auto* import = Button(page, "btnOddsImport", "导入文件");
+    auto* exportFile = Button(page, "btnOddsExport", "保存文件");
+    connect(refresh, &QPushButton::clicked, this, &TfrmLotteryData::LoadOdds);
+    connect(save, &QPushButton::clicked, this, &TfrmLotteryData::SaveOdds);
+    connect(del, &QPushButton::clicked, this, &TfrmLotteryData::DeleteOdds);
+    // The odds files (".pl") are read and written with the odds computations.
+    for (QPushButton* b : {import, exportFile}) {
+        b->setEnabled(false);
+        b->setToolTip(Q(TLotteryDataView::kOddsFilesLater));
+    }
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {import, exportFile}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    for (QPushButton* b : {refresh, save, del}) buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(grdOdds_, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget* TfrmLotteryData::BuildMediaPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tabMedia"));
+    cbxMediaIssue_ = NewIssueBox(page, "cbxMediaIssue");
+    lblMediaIssue_ = new QLabel(page);
+    lblMediaIssue_->setObjectName(QStringLiteral("lblMediaIssue"));
+    connect(cbxMediaIssue_, &QComboBox::currentIndexChanged, this, &TfrmLotteryData::LoadMediaTips);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label(page, QStringLiteral("彩票期号(&I)："), cbxMediaIssue_));
+    top->addWidget(cbxMediaIssue_);
+    top->addSpacing(12);
+    top->addWidget(lblMediaIssue_);
+    top->addStretch(1);
+
+    lstMedia_ = new QTreeWidget(page);
+    lstMedia_->setObjectName(QStringLiteral("lstMedia"));
+    lstMedia_->setColumnCount(2);
+    lstMedia_->setHeaderLabels({QStringLiteral("媒体名称"), QStringLiteral("预测结果")});
+    lstMedia_->setRootIsDecorated(false);
+    lstMedia_->setUniformRowHeights(true);
+    lstMedia_->setAlternatingRowColors(true);
+    lstMedia_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstMedia_->setColumnWidth(
+        0, lstMedia_->fontMetrics().horizontalAdvance(QStringLiteral("中国体彩网_000000")) + 24);
+    connect(lstMedia_, &QTreeWidget::itemDoubleClicked, this, &TfrmLotteryData::EditMediaTip);
+
+    auto* add = Button(page, "btnMediaAdd", "添加");
+    auto* edit = Button(page, "btnMediaEdit", "编辑");
+    auto* del = Button(page, "btnMediaDelete", "删除");
+    auto* clear = Button(page, "btnMediaClear", "清空");
+    auto* exportFile = Button(page, "btnMediaExport", "导出");
+    connect(add, &QPushButton::clicked, this, &TfrmLotteryData::AddMediaTip);
+    connect(edit, &QPushButton::clicked, this, &TfrmLotteryData::EditMediaTip);
+    connect(del, &QPushButton::clicked, this, &TfrmLotteryData::DeleteMediaTips);
+    connect(clear, &QPushButton::clicked, this, &TfrmLotteryData::ClearMediaTips);
+    connect(exportFile, &QPushButton::clicked, this, &TfrmLotteryData::ExportMediaTips);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {add, edit, del, clear}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(exportFile);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(lstMedia_, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+// ---- window ------------------------------------------------------------------
+
+void TfrmLotteryData::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    // Once the window is on screen, so that the box stands in front of it.
+    if (!db_)
+        QTimer::singleShot(
+            0, this, [this] { TMessageBox::ShowWarning(this, QString::fromUtf8(kNoDatabase)); });
+}
+
+void TfrmLotteryData::done(int result) {
+    TLastInput(*workbench_.Config, objectName()).SaveSize(this);
+    QDialog::done(result);
+}
+
+void TfrmLotteryData::SetPage(int page) {
+    if (page >= 0 && page < pcData_->count()) pcData_->setCurrentIndex(page);
+}
+
+int TfrmLotteryData::Page() const {
+    return pcData_->currentIndex();
+}
+
+void TfrmLotteryData::SetOkVisible(bool on) {
+    btnOk_->setVisible(on);
+    btnOk_->setDefault(on);
+}
+
+void TfrmLotteryData::SelectIssue(const QString& issue) {
+    for (QComboBox* box : {cbxMatchIssue_, cbxOddsIssue_, cbxMediaIssue_}) {
+        const int at = box->findText(issue.trimmed());
+        if (at >= 0) box->setCurrentIndex(at);
+    }
+}
+
+QString TfrmLotteryData::ChosenIssue(const QComboBox* box) const {
+    return box->currentText().trimmed();
+}
+
+QString TfrmLotteryData::UserFolder() const {
+    return QString::fromStdString(workbench_.Options.DefaultChipDir.string());
+}
+
+void TfrmLotteryData::Tell(const TDataAction& action, std::string_view fallback) {
+    const std::string& message = action.Message.empty() ? std::string(fallback) : action.Message;
+    if (message.empty()) return;
+    if (action.Done)
+        TMessageBox::ShowInformation(this, Q(message));
+    else
+        TMessageBox::ShowWarning(this, Q(message));
+}
+
+void TfrmLotteryData::RefreshIssueLists() {
+    if (!db_) return;
+    QStringList issues;
+    for (const auto& issue : TLotteryDataView::IssueList(TLotIssue(*db_)))
+        issues << QString::fromStdString(issue);
+    for (QComboBox* box : {cbxMatchIssue_, cbxOddsIssue_, cbxMediaIssue_}) {
+        const QString chosen = box->currentText();
+        {
+            const QSignalBlocker quiet(box);
+            box->clear();
+            box->addItems(issues);
+            box->setCurrentIndex(std::max<int>(0, static_cast<int>(issues.indexOf(chosen))));
+            if (issues.isEmpty()) box->setCurrentIndex(-1);
+        }
+        if (box == cbxMatchIssue_) LoadMatchTable();
+        if (box == cbxOddsIssue_) LoadOdds();
+        if (box == cbxMediaIssue_) LoadMediaTips();
+    }
+}
+
+// ---- page 1: issues and draw results -----------------------------------------
+
+void TfrmLotteryData::ReloadIssues() {
+    if (!db_) return;
+    const int keep = grdIssue_->currentRow();
+    issueRows_ = TLotteryDataView::ListIssues(*db_);
+    const QSignalBlocker quiet(grdIssue_);
+    grdIssue_->clearContents();
+    grdIssue_->setRowCount(static_cast<int>(issueRows_.size()));
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    for (int r = 0; r < static_cast<int>(issueRows_.size()); ++r) {
+        const TIssueRow& row = issueRows_[r];
+        grdIssue_->setItem(r, 0, Cell(QString::fromStdString(row.LotIssue)));
+        grdIssue_->setItem(r, 1, Cell(QString::fromStdString(row.EndTime)));
+        grdIssue_->setItem(r, 2, Cell(QString::fromStdString(row.Result)));
+        grdIssue_->setItem(r, 3, Cell(QString::number(row.Sale), right));
+        grdIssue_->setItem(r, 4, Cell(QString::number(row.Count1), right));
+        grdIssue_->setItem(r, 5, Cell(QString::number(row.Bonus1), right));
+        grdIssue_->setItem(r, 6, Cell(QString::number(row.Count2), right));
+        grdIssue_->setItem(r, 7, Cell(QString::number(row.Bonus2), right));
+    }
+    const int rows = grdIssue_->rowCount();
+    const int row = rows == 0 ? -1 : std::clamp(keep, 0, rows - 1);
+    if (row >= 0) grdIssue_->setCurrentCell(row, 0);
+    FillIssueFields(row);
+}
+
+void TfrmLotteryData::FillIssueFields(int row) {
+    if (row < 0 || row >= static_cast<int>(issueRows_.size())) return;
+    const TIssueRow& r = issueRows_[row];
+    cbxYear_->setEditText(Q(TLotteryDataView::IssueYear(r.LotIssue)));
+    cbxSerial_->setEditText(Q(TLotteryDataView::IssueSerial(r.LotIssue)));
+    const QDate end =
+        QDate::fromString(QString::fromStdString(r.EndTime), QStringLiteral("yyyy-MM-dd"));
+    dtpEndTime_->setDate(end.isValid() ? end : QDate::currentDate());
+    edtResult_->setText(QString::fromStdString(r.Result));
+    edtSale_->setText(QString::number(r.Sale));
+    edtCount1_->setText(QString::number(r.Count1));
+    edtBonus1_->setText(QString::number(r.Bonus1));
+    edtCount2_->setText(QString::number(r.Count2));
+    edtBonus2_->setText(QString::number(r.Bonus2));
+}
+
+bool TfrmLotteryData::GatherIssueFields(TIssueFields& f) {
+    f.LotIssue =
+        TLotteryDataView::ComposeIssue(S(cbxYear_->currentText()), S(cbxSerial_->currentText()));
+    if (f.LotIssue.empty()) {
+        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kBadIssueNumber));
+        cbxYear_->setFocus();
+        return false;
+    }
+    f.EndTime = DayNumberOf(dtpEndTime_->date());
+    f.Result = S(edtResult_->text());
+    f.Sale = S(edtSale_->text());
+    f.Count1 = S(edtCount1_->text());
+    f.Bonus1 = S(edtBonus1_->text());
+    f.Count2 = S(edtCount2_->text());
+    f.Bonus2 = S(edtBonus2_->text());
+    return true;
+}
+
+void TfrmLotteryData::AddIssue() {
+    TIssueFields fields;
+    if (!data_ || !GatherIssueFields(fields)) return;
+    const TDataAction action = data_->AddIssue(fields);
+    Tell(action);
+    if (action.SaleFieldWrong) {
+        edtSale_->setFocus();
+        edtSale_->selectAll();
+        return;
+    }
+    if (!action.Done) return;
+    ReloadIssues();
+    RefreshIssueLists();
+}
+
+void TfrmLotteryData::SaveIssue() {
+    TIssueFields fields;
+    if (!data_ || !GatherIssueFields(fields)) return;
+    const TDataAction action = data_->SaveIssue(fields);
+    Tell(action);
+    if (action.SaleFieldWrong) {
+        edtSale_->setFocus();
+        edtSale_->selectAll();
+        return;
+    }
+    ReloadIssues();
+}
+
+void TfrmLotteryData::DeleteIssue() {
+    if (!data_) return;
+    const int row = grdIssue_->currentRow();
+    if (row < 0 || row >= static_cast<int>(issueRows_.size())) {
+        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoIssueChosen));
+        return;
+    }
+    const std::string issue = issueRows_[row].LotIssue;
+    if (!TMessageBox::YesNo(this, Q(TLotteryData::DeleteIssueQuestion(issue)))) return;
+    const TDataAction action = data_->DeleteIssue(issue);
+    Tell(action, action.Done ? std::string_view() : TLotteryDataView::kDeleteFailed);
+    ReloadIssues();
+    RefreshIssueLists();
+}
+
+void TfrmLotteryData::ClearIssues() {
+    if (!data_) return;
+    if (!TMessageBox::YesNo(this, Q(TLotteryData::ClearAllQuestion()))) return;
+    const TDataAction action = data_->ClearAllIssues();
+    Tell(action, action.Done ? std::string_view() : TLotteryDataView::kDeleteFailed);
+    ReloadIssues();
+    RefreshIssueLists();
+}
+
+void TfrmLotteryData::ImportRecords() {
+    if (!db_) return;
+    const QString file =
+        TFileDialog::Open(this, QStringLiteral("导入开奖记录"), UserFolder(),
+                          {QStringLiteral("文本文件(*.txt)"), QStringLiteral("所有文件(*)")});
+    if (file.isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TRecordsOutcome outcome =
+        TDrawRecords::Import(*db_, QFile::encodeName(file).toStdString());
+    ReloadIssues();
+    RefreshIssueLists();
+    QApplication::restoreOverrideCursor();
+    if (outcome.Ok)
+        TMessageBox::ShowInformation(this, Q(outcome.Message));
+    else
+        TMessageBox::ShowWarning(this, Q(outcome.Message));
+}
+
+void TfrmLotteryData::ExportRecords(bool codesOnly) {
+    if (!db_) return;
+    const QString lottery = Q(LotteryInfo.LotteryName);
+    const QString file = codesOnly
+                             ? TFileDialog::Save(this, QStringLiteral("导出开奖号码"), UserFolder(),
+                                                 lottery + QStringLiteral("开奖号码.txt"),
+                                                 {QStringLiteral("投注结果文件(*.txt)")})
+                             : TFileDialog::Save(this, QStringLiteral("导出开奖记录"), UserFolder(),
+                                                 lottery + QStringLiteral("开奖记录.txt"),
+                                                 {QStringLiteral("文本文件(*.txt)")});
+    if (file.isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string path = QFile::encodeName(file).toStdString();
+    const TRecordsOutcome outcome =
+        codesOnly ? TDrawRecords::ExportCodes(*db_, path) : TDrawRecords::ExportRecords(*db_, path);
+    QApplication::restoreOverrideCursor();
+    if (outcome.Ok && outcome.Count > 0)
+        TMessageBox::ShowInformation(this, Q(outcome.Message));
+    else
+        TMessageBox::ShowWarning(this, Q(outcome.Message));
+}
+
+// ---- page 2: match tables ----------------------------------------------------
+
+void TfrmLotteryData::LoadMatchTable() {
+    for (int m = 0; m < kMatches; ++m) {
+        edtHost_[m]->clear();
+        edtVisit_[m]->clear();
+        edtMatchId_[m]->setText(QStringLiteral("0"));
+    }
+    lblMatchEndTime_->clear();
+    const QString issue = ChosenIssue(cbxMatchIssue_);
+    if (!db_ || issue.isEmpty()) return;
+    const TLotIssue issues(*db_);
+    lblMatchEndTime_->setText(Q(TLotteryDataView::ClosingDateLine(issues.GetEndTime(S(issue)))));
+    for (const TTeamVs& m : issues.GetMatches(S(issue))) {
+        if (m.ItemID < 1 || m.ItemID > kMatches) continue;
+        const int i = m.ItemID - 1;
+        edtHost_[i]->setText(QString::fromStdString(m.sHostTeam).trimmed());
+        edtVisit_[i]->setText(QString::fromStdString(m.sVisitTeam).trimmed());
+        edtMatchId_[i]->setText(QString::number(m.MatchID));
+    }
+}
+
+void TfrmLotteryData::PickMatchRow(int row) {
+    if (!db_ || row < 0 || row >= kMatches) return;
+    const TTeamVs picked = PickMatch(workbench_, this);
+    if (picked.MatchID == 0) return;
+    edtHost_[row]->setText(QString::fromStdString(picked.sHostTeam));
+    edtVisit_[row]->setText(QString::fromStdString(picked.sVisitTeam));
+    edtMatchId_[row]->setText(QString::number(picked.MatchID));
+}
+
+void TfrmLotteryData::SaveMatchTable() {
+    if (!data_) return;
+    TMatchTable table;
+    for (int m = 0; m < kMatches; ++m) {
+        table[m].HostTeam = S(edtHost_[m]->text());
+        table[m].VisitTeam = S(edtVisit_[m]->text());
+        table[m].MatchID = S(edtMatchId_[m]->text());
+    }
+    Tell(data_->SaveMatchTable(S(ChosenIssue(cbxMatchIssue_)), table));
+}
+
+void TfrmLotteryData::DeleteMatchTable() {
+    if (!data_) return;
+    const QString issue = ChosenIssue(cbxMatchIssue_);
+    // Without an issue the engine refuses before anything is asked.
+    if (!issue.isEmpty() && !TMessageBox::YesNo(this, Q(TLotteryData::kDeleteMatchTableQuestion)))
+        return;
+    const TDataAction action = data_->DeleteMatchTable(S(issue));
+    Tell(action, action.Done ? std::string_view() : TLotteryDataView::kDeleteFailed);
+    LoadMatchTable();
+}
+
+// ---- page 3: odds ------------------------------------------------------------
+
+void TfrmLotteryData::LoadOdds() {
+    const QString issue = ChosenIssue(cbxOddsIssue_);
+    TArrTeamVs matches;
+    TOddsCells cells;
+    lblOddsEndTime_->clear();
+    if (data_ && !issue.isEmpty()) {
+        const TLotIssue issues(*db_);
+        matches = issues.GetMatches(S(issue));
+        cells = TLotteryDataView::OddsCells(data_->LoadOdds(S(issue)));
+        lblOddsEndTime_->setText(Q(TLotteryDataView::ClosingDateLine(issues.GetEndTime(S(issue)))));
+    }
+    const auto titles = TLotteryDataView::OddsRowTitles(matches);
+    for (int r = 0; r < kMatches; ++r) {
+        grdOdds_->verticalHeaderItem(r)->setText(Q(titles[r]));
+        for (int c = 0; c < 3; ++c) grdOdds_->item(r, c)->setText(Q(cells[r * 3 + c]));
+    }
+}
+
+QString TfrmLotteryData::OddsText() const {
+    TOddsCells cells;
+    for (int r = 0; r < kMatches; ++r)
+        for (int c = 0; c < 3; ++c) cells[r * 3 + c] = S(grdOdds_->item(r, c)->text());
+    return Q(TLotteryDataView::OddsText(cells));
+}
+
+void TfrmLotteryData::SaveOdds() {
+    if (!data_) return;
+    const QString issue = ChosenIssue(cbxOddsIssue_);
+    if (issue.isEmpty()) {
+        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoIssueChosen));
+        return;
+    }
+    // A cell still being typed in counts.
+    if (auto* editor = grdOdds_->findChild<QLineEdit*>(QStringLiteral("edtOddsCell")))
+        emit grdOdds_->itemDelegate()->commitData(editor);
+    Tell(data_->SaveOdds(S(issue), S(OddsText()), TLotIssue(*db_).Today()));
+}
+
+void TfrmLotteryData::DeleteOdds() {
+    if (!data_) return;
+    const QString issue = ChosenIssue(cbxOddsIssue_);
+    if (issue.isEmpty()) {
+        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoIssueChosen));
+        return;
+    }
+    if (!TMessageBox::YesNo(this, Q(TLotteryData::kDeleteOddsQuestion))) return;
+    const TDataAction action = data_->DeleteOdds(S(issue));
+    Tell(action, action.Done ? std::string_view() : TLotteryDataView::kDeleteFailed);
+    LoadOdds();
+}
+
+// ---- page 4: media tips ------------------------------------------------------
+
+void TfrmLotteryData::LoadMediaTips() {
+    const QString issue = ChosenIssue(cbxMediaIssue_);
+    lblMediaIssue_->setText(issue.isEmpty() ? QString()
+                                            : QStringLiteral("第 %1 期媒体推荐").arg(issue));
+    mediaTips_.clear();
+    if (data_ && !issue.isEmpty()) mediaTips_ = data_->GetMediaTips(S(issue));
+    lstMedia_->clear();
+    for (const TMediaTip& tip : mediaTips_)
+        lstMedia_->addTopLevelItem(new QTreeWidgetItem(
+            {QString::fromStdString(tip.MediaName), QString::fromStdString(tip.Commend)}));
+    if (lstMedia_->topLevelItemCount() > 0) lstMedia_->setCurrentItem(lstMedia_->topLevelItem(0));
+}
+
+QString TfrmLotteryData::MediaTipsText() const {
+    return Q(TLotteryDataView::JoinTips(mediaTips_));
+}
+
+void TfrmLotteryData::AddMediaTip() {
+    if (!data_) return;
+    const QString issue = ChosenIssue(cbxMediaIssue_);
+    if (issue.isEmpty()) {
+        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoIssueChosen));
+        return;
+    }
+    TfrmMtChipEdit editor(workbench_, this);
+    editor.Panel()->SetIssueMatches(TLotIssue(*db_).GetMatches(S(issue)));
+    editor.SetNameCheck(
+        [](const QString& name) { return Q(TLotteryDataView::CheckMediaName(S(name))); });
+    if (editor.exec() != QDialog::Accepted) return;
+    const TDataAction action =
+        data_->AddMediaTip(S(issue), S(editor.MediaName()), S(editor.Text()), editor.AutoCount());
+    if (!action.Done) Tell(action);
+    LoadMediaTips();
+}
+
+void TfrmLotteryData::EditMediaTip() {
+    if (!data_) return;
+    const int row = lstMedia_->indexOfTopLevelItem(lstMedia_->currentItem());
+    if (row < 0 || row >= static_cast<int>(mediaTips_.size())) return;
+    const TMediaTip tip = mediaTips_[row];
+    TfrmMtChipEdit editor(workbench_, this);
+    editor.Panel()->SetIssueMatches(TLotIssue(*db_).GetMatches(S(ChosenIssue(cbxMediaIssue_))));
+    editor.SetText(QString::fromStdString(tip.Commend));
+    editor.SetMediaName(QString::fromStdString(tip.MediaName), true);
+    if (editor.exec() != QDialog::Accepted) return;
+    const TDataAction action =
+        data_->UpdateMediaTip(S(ChosenIssue(cbxMediaIssue_)), tip.MediaName, S(editor.Text()));
+    if (!action.Done) Tell(action, TLotteryDataView::kMediaSaveFailed);
+    LoadMediaTips();
+}
+
+void TfrmLotteryData::DeleteMediaTips() {
+    if (!data_) return;
+    const std::string issue = S(ChosenIssue(cbxMediaIssue_));
+    bool failed = false;
+    for (QTreeWidgetItem* item : lstMedia_->selectedItems()) {
+        const int row = lstMedia_->indexOfTopLevelItem(item);
+        if (row < 0 || row >= static_cast<int>(mediaTips_.size())) continue;
+        failed |= !data_->DeleteMediaTip(issue, mediaTips_[row].MediaName).Done;
+    }
+    LoadMediaTips();
+    if (failed) TMessageBox::ShowWarning(this, Q(TLotteryDataView::kDeleteFailed));
+}
+
+void TfrmLotteryData::ClearMediaTips() {
+    if (!data_) return;
+    const QString issue = ChosenIssue(cbxMediaIssue_);
+    if (issue.isEmpty()) {
+        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoIssueChosen));
+        return;
+    }
+    if (!TMessageBox::YesNo(this, Q(TLotteryData::kClearMediaTipsQuestion))) return;
+    const TDataAction action = data_->ClearMediaTips(S(issue));
+    Tell(action, action.Done ? std::string_view() : TLotteryDataView::kDeleteFailed);
+    LoadMediaTips();
+}
+
+void TfrmLotteryData::ExportMediaTips() {
+    if (mediaTips_.empty()) {
+        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoMediaTips));
+        return;
+    }
+    const QString file = TFileDialog::Save(
+        this, QStringLiteral("导出媒体推荐投注"), UserFolder(),
+        ChosenIssue(cbxMediaIssue_) + QStringLiteral("媒体.mdc"),
+        {QStringLiteral("媒体投注文件(*.mdc)"), QStringLiteral("投注结果文件(*.txt)")});
+    if (file.isEmpty()) return;
+    const TRecordsOutcome outcome =
+        TLotteryDataView::ExportMediaTips(mediaTips_, QFile::encodeName(file).toStdString());
+    if (!outcome.Message.empty()) TMessageBox::ShowWarning(this, Q(outcome.Message));
+}
+
+// ---- pickers -----------------------------------------------------------------
+
+QString PickOdds(TWorkbench& workbench, QWidget* parent) {
+    TfrmLotteryData window(workbench, parent);
+    window.SetPage(TfrmLotteryData::pgOdds);
+    window.SetOkVisible(true);
+    if (window.exec() != QDialog::Accepted) return {};
+    return window.OddsText();
+}
+
+QString PickMediaTips(TWorkbench& workbench, const QString& issue, QWidget* parent) {
+    TfrmLotteryData window(workbench, parent);
+    window.SetPage(TfrmLotteryData::pgMedia);
+    window.SelectIssue(issue);
+    window.SetOkVisible(true);
+    if (window.exec() != QDialog::Accepted) return {};
+    return window.MediaTipsText();
+}
+
+} // namespace velquor
