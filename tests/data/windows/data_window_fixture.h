@@ -18,6 +18,9 @@ struct TDataHome {
         workbench.Options.DefaultChipDir = dir.path().toStdString();
         std::string error;
         if (!workbench.OpenDatabase(error)) qFatal("%s", error.c_str());
+        // a new database starts with the draw history; these tests want their own rows only
+        Exec("DELETE FROM FL_Player");
+        Exec("DELETE FROM FL_Issue");
     }
 
     TdmLottery& Db() const { return *workbench.Db; }
