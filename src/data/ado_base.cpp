@@ -118,6 +118,10 @@ bool TextToDayNumber(std::string_view text, double& dayNumber) {
     return true;
 }
 
+double CivilToDayNumber(int year, unsigned month, unsigned day) {
+    return static_cast<double>(DaysFromCivil(year, month, day) - kDayNumberEpoch);
+}
+
 std::string DateOnly(std::string_view stored) {
     double day = 0;
     if (TextToDayNumber(stored, day)) return DayNumberToText(day).substr(0, 10);

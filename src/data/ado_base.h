@@ -145,5 +145,7 @@ std::string DayNumberToText(double dayNumber);
 bool TextToDayNumber(std::string_view text, double& dayNumber);
 // "yyyy-mm-dd" of a stored date text or a day number.
 std::string DateOnly(std::string_view stored);
+// The day number of a calendar date at midnight.
+double CivilToDayNumber(int year, unsigned month, unsigned day);
 
 } // namespace velquor

@@ -188,6 +188,30 @@ TRecordsOutcome TDrawRecords::Import(TdmLottery& db, const fs::path& file) {
         ImportedMessage);
 }
 
+namespace {
+
+// The export's file and closing message; nothing is written when there is
+// nothing to export.
+TRecordsOutcome WriteExport(const fs::path& file, const std::vector<std::string>& lines,
+                            int64_t count, const std::string& what) {
+    TRecordsOutcome outcome;
+    outcome.Count = count;
+    if (count == 0) {
+        outcome.Ok = true;
+        outcome.Message = "对不起，本次没有导出任何" + what + "！";
+        return outcome;
+    }
+    if (!WriteLines(file, lines, outcome.Message)) {
+        outcome.Count = 0;
+        return outcome;
+    }
+    outcome.Ok = true;
+    outcome.Message = what + "导出完毕，本次共成功保存 " + std::to_string(count) + " 条记录！";
+    return outcome;
+}
+
+} // namespace
+
 TRecordsOutcome TDrawRecords::ExportRecords(TdmLottery& db, const fs::path& file) {
     TRecordsOutcome outcome;
     std::vector<std::string> lines{"[" + std::string(LotteryInfo.LotteryName) + "]"};
@@ -218,20 +242,7 @@ TRecordsOutcome TDrawRecords::ExportRecords(TdmLottery& db, const fs::path& file
         outcome.Message = "对不起，读取开奖记录失败：" + db.LastError();
         return outcome;
     }
-    outcome.Count = static_cast<int64_t>(lines.size()) - 1;
-    if (outcome.Count == 0) {
-        outcome.Ok = true;
-        outcome.Message = "对不起，本次没有导出任何开奖记录！";
-        return outcome;
-    }
-    if (!WriteLines(file, lines, outcome.Message)) {
-        outcome.Count = 0;
-        return outcome;
-    }
-    outcome.Ok = true;
-    outcome.Message =
-        "开奖记录导出完毕，本次共成功保存 " + std::to_string(outcome.Count) + " 条记录！";
-    return outcome;
+    return WriteExport(file, lines, static_cast<int64_t>(lines.size()) - 1, "开奖记录");
 }
 
 TRecordsOutcome TDrawRecords::ExportCodes(TdmLottery& db, const fs::path& file) {
@@ -248,20 +259,7 @@ TRecordsOutcome TDrawRecords::ExportCodes(TdmLottery& db, const fs::path& file) 
         outcome.Message = "对不起，读取开奖记录失败：" + db.LastError();
         return outcome;
     }
-    outcome.Count = static_cast<int64_t>(lines.size());
-    if (outcome.Count == 0) {
-        outcome.Ok = true;
-        outcome.Message = "对不起，本次没有导出任何开奖号码！";
-        return outcome;
-    }
-    if (!WriteLines(file, lines, outcome.Message)) {
-        outcome.Count = 0;
-        return outcome;
-    }
-    outcome.Ok = true;
-    outcome.Message =
-        "开奖号码导出完毕，本次共成功保存 " + std::to_string(outcome.Count) + " 条记录！";
-    return outcome;
+    return WriteExport(file, lines, static_cast<int64_t>(lines.size()), "开奖号码");
 }
 
 TRecordsOutcome TMatchRecords::Import(TdmLottery& db, const fs::path& file) {
