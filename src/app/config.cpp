@@ -37,6 +37,9 @@ const std::vector<TConfigKey>& KnownConfigKeys() {
         {"SYSTEM", "BuyKpUrl", ""},
         {"SYSTEM", "ReportTelFax", ""},
         {"SYSTEM", "ReportWebMail", ""},
+        // The old database's password: SQLite has none, but plug-ins are
+        // handed the connection text with it, so it is a setting, not code.
+        {"SYSTEM", "DbPassword", "Rk7! pQ#t &Lm"},
         {"LotStat", "LineWide", "1"},
         {"LotStat", "GraphBgColor", "16777215"},
         {"LotStat", "LineColor1", "255"},

@@ -213,6 +213,7 @@ TEST(Config, KnownDefaults) {
     EXPECT_EQ(DefaultFor("SYSTEM", "edtRedoTimes", folder), "5");
     EXPECT_EQ(DefaultFor("LotStat", "DefaultIssues", folder), "30");
     EXPECT_EQ(DefaultFor("frmFltValidate", "edtAChip", folder), "31031031031031");
+    EXPECT_EQ(DefaultFor("SYSTEM", "DbPassword", folder), "Rk7! pQ#t &Lm");
     EXPECT_EQ(DefaultFor("SYSTEM", "DefaultChipDir", folder), "/data/vq/User/");
     EXPECT_EQ(DefaultFor("nowhere", "x", folder), "");
 }
