@@ -8,18 +8,15 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -29,9 +26,9 @@
 #include "bets/windows/chip_edit_window.h"
 #include "data/draw_records.h"
 #include "data/lot_issue.h"
+#include "data/windows/data_window_base.h"
 #include "data/windows/match_query_window.h"
 #include "ui/file_dialog.h"
-#include "ui/last_input.h"
 #include "ui/lot_code_chip_panel.h"
 #include "ui/message_box.h"
 #include "ui/widget_util.h"
@@ -50,16 +47,6 @@ std::string S(const QString& text) {
     return text.toStdString();
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    return NewButton(parent, name, QString::fromUtf8(caption), false);
-}
-
-QLabel* Label(QWidget* parent, const QString& text, QWidget* buddy = nullptr) {
-    auto* label = new QLabel(text, parent);
-    if (buddy) label->setBuddy(buddy);
-    return label;
-}
-
 QLineEdit* NumberField(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(QStringLiteral("0"), parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -67,14 +54,6 @@ QLineEdit* NumberField(QWidget* parent, const char* name) {
     edit->setMaxLength(12);
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
     return edit;
-}
-
-QTableWidgetItem* Cell(const QString& text,
-                       Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    item->setTextAlignment(align);
-    return item;
 }
 
 double DayNumberOf(const QDate& date) {
@@ -107,11 +86,8 @@ public:
 } // namespace
 
 TfrmLotteryData::TfrmLotteryData(TWorkbench& workbench, QWidget* parent)
-    : QDialog(parent), workbench_(workbench),
-      db_(workbench.Db && workbench.Db->IsOpen() ? workbench.Db.get() : nullptr) {
-    setObjectName(QStringLiteral("frmLotteryData"));
+    : TfrmDataBase(workbench, parent, QStringLiteral("frmLotteryData"), kNoDatabase) {
     setWindowTitle(QStringLiteral("彩票数据维护"));
-    setSizeGripEnabled(true);
     if (db_) data_ = std::make_unique<TLotteryData>(*db_);
 
     pcData_ = new QTabWidget(this);
@@ -126,10 +102,10 @@ TfrmLotteryData::TfrmLotteryData(TWorkbench& workbench, QWidget* parent)
     QFont bold = lottery->font();
     bold.setBold(true);
     lottery->setFont(bold);
-    btnOk_ = Button(this, "btnOk", "确 定");
+    btnOk_ = DataButton(this, "btnOk", "确 定");
     btnOk_->setVisible(false);
     connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
-    auto* close = Button(this, "btnClose", "关 闭");
+    auto* close = DataButton(this, "btnClose", "关 闭");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lottery);
@@ -151,11 +127,7 @@ TfrmLotteryData::TfrmLotteryData(TWorkbench& workbench, QWidget* parent)
         pcData_->setToolTip(QString::fromUtf8(kNoDatabase));
     }
 
-    QSize size = QSize(860, 640).expandedTo(minimumSizeHint());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size());
-    resize(size);
-    TLastInput(*workbench_.Config, objectName()).RestoreSize(this);
+    RestoreSize(QSize(860, 640));
 }
 
 TfrmLotteryData::~TfrmLotteryData() = default;
@@ -250,36 +222,36 @@ QWidget* TfrmLotteryData::BuildIssuePage() {
     form->setHorizontalSpacing(8);
     auto* issueRow = new QHBoxLayout;
     issueRow->addWidget(cbxYear_);
-    issueRow->addWidget(Label(fields, QStringLiteral("年")));
+    issueRow->addWidget(BuddyLabel(fields, QStringLiteral("年")));
     issueRow->addWidget(cbxSerial_);
-    issueRow->addWidget(Label(fields, QStringLiteral("期")));
-    form->addWidget(Label(fields, QStringLiteral("彩票期号(&Y)："), cbxYear_), 0, 0);
+    issueRow->addWidget(BuddyLabel(fields, QStringLiteral("期")));
+    form->addWidget(BuddyLabel(fields, QStringLiteral("彩票期号(&Y)："), cbxYear_), 0, 0);
     form->addLayout(issueRow, 0, 1);
-    form->addWidget(Label(fields, QStringLiteral("开奖日期(&D)："), dtpEndTime_), 0, 2);
+    form->addWidget(BuddyLabel(fields, QStringLiteral("开奖日期(&D)："), dtpEndTime_), 0, 2);
     form->addWidget(dtpEndTime_, 0, 3);
-    form->addWidget(Label(fields, QStringLiteral("开奖结果(&R)："), edtResult_), 0, 4);
+    form->addWidget(BuddyLabel(fields, QStringLiteral("开奖结果(&R)："), edtResult_), 0, 4);
     form->addWidget(edtResult_, 0, 5);
-    form->addWidget(Label(fields, QStringLiteral("销售金额(&M)："), edtSale_), 1, 0);
+    form->addWidget(BuddyLabel(fields, QStringLiteral("销售金额(&M)："), edtSale_), 1, 0);
     form->addWidget(edtSale_, 1, 1);
-    form->addWidget(Label(fields, QStringLiteral("一等奖注数："), edtCount1_), 1, 2);
+    form->addWidget(BuddyLabel(fields, QStringLiteral("一等奖注数："), edtCount1_), 1, 2);
     form->addWidget(edtCount1_, 1, 3);
-    form->addWidget(Label(fields, QStringLiteral("一等奖奖金："), edtBonus1_), 1, 4);
+    form->addWidget(BuddyLabel(fields, QStringLiteral("一等奖奖金："), edtBonus1_), 1, 4);
     form->addWidget(edtBonus1_, 1, 5);
-    form->addWidget(Label(fields, QStringLiteral("二等奖注数："), edtCount2_), 2, 2);
+    form->addWidget(BuddyLabel(fields, QStringLiteral("二等奖注数："), edtCount2_), 2, 2);
     form->addWidget(edtCount2_, 2, 3);
-    form->addWidget(Label(fields, QStringLiteral("二等奖奖金："), edtBonus2_), 2, 4);
+    form->addWidget(BuddyLabel(fields, QStringLiteral("二等奖奖金："), edtBonus2_), 2, 4);
     form->addWidget(edtBonus2_, 2, 5);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
     form->setColumnStretch(5, 1);
 
-    auto* add = Button(page, "btnAddIssue", "添加");
-    auto* save = Button(page, "btnSaveIssue", "保存");
-    auto* del = Button(page, "btnDeleteIssue", "删除");
-    auto* clear = Button(page, "btnClearIssues", "清空");
-    auto* import = Button(page, "btnImportRecords", "导入");
-    auto* exportRecords = Button(page, "btnExportRecords", "导出开奖记录");
-    auto* exportCodes = Button(page, "btnExportCodes", "导出开奖号码");
+    auto* add = DataButton(page, "btnAddIssue", "添加");
+    auto* save = DataButton(page, "btnSaveIssue", "保存");
+    auto* del = DataButton(page, "btnDeleteIssue", "删除");
+    auto* clear = DataButton(page, "btnClearIssues", "清空");
+    auto* import = DataButton(page, "btnImportRecords", "导入");
+    auto* exportRecords = DataButton(page, "btnExportRecords", "导出开奖记录");
+    auto* exportCodes = DataButton(page, "btnExportCodes", "导出开奖号码");
     import->setToolTip(QStringLiteral("从开奖记录文件导入数据库中还没有的期号"));
     connect(add, &QPushButton::clicked, this, &TfrmLotteryData::AddIssue);
     connect(save, &QPushButton::clicked, this, &TfrmLotteryData::SaveIssue);
@@ -309,7 +281,7 @@ QWidget* TfrmLotteryData::BuildMatchPage() {
     connect(cbxMatchIssue_, &QComboBox::currentIndexChanged, this,
             &TfrmLotteryData::LoadMatchTable);
     auto* top = new QHBoxLayout;
-    top->addWidget(Label(page, QStringLiteral("彩票期号(&I)："), cbxMatchIssue_));
+    top->addWidget(BuddyLabel(page, QStringLiteral("彩票期号(&I)："), cbxMatchIssue_));
     top->addWidget(cbxMatchIssue_);
     top->addSpacing(12);
     top->addWidget(lblMatchEndTime_);
@@ -318,13 +290,13 @@ QWidget* TfrmLotteryData::BuildMatchPage() {
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(6);
     rows->setVerticalSpacing(3);
-    rows->addWidget(Label(page, QStringLiteral("场次")), 0, 0, Qt::AlignCenter);
-    rows->addWidget(Label(page, QStringLiteral("主队")), 0, 1, Qt::AlignCenter);
-    rows->addWidget(Label(page, QStringLiteral("客队")), 0, 3, Qt::AlignCenter);
-    rows->addWidget(Label(page, QStringLiteral("比赛编号")), 0, 4, Qt::AlignCenter);
+    rows->addWidget(BuddyLabel(page, QStringLiteral("场次")), 0, 0, Qt::AlignCenter);
+    rows->addWidget(BuddyLabel(page, QStringLiteral("主队")), 0, 1, Qt::AlignCenter);
+    rows->addWidget(BuddyLabel(page, QStringLiteral("客队")), 0, 3, Qt::AlignCenter);
+    rows->addWidget(BuddyLabel(page, QStringLiteral("比赛编号")), 0, 4, Qt::AlignCenter);
     for (int m = 0; m < kMatches; ++m) {
         const int r = m + 1;
-        auto* number = Label(page, QString::number(m + 1));
+        auto* number = BuddyLabel(page, QString::number(m + 1));
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rows->addWidget(number, r, 0);
         edtHost_[m] = new QLineEdit(page);
@@ -348,7 +320,7 @@ QWidget* TfrmLotteryData::BuildMatchPage() {
         pick->setToolTip(QStringLiteral("从比赛信息中选择第 %1 场的比赛").arg(m + 1));
         connect(pick, &QPushButton::clicked, this, [this, m] { PickMatchRow(m); });
         rows->addWidget(edtHost_[m], r, 1);
-        rows->addWidget(Label(page, QStringLiteral("VS")), r, 2, Qt::AlignCenter);
+        rows->addWidget(BuddyLabel(page, QStringLiteral("VS")), r, 2, Qt::AlignCenter);
         rows->addWidget(edtVisit_[m], r, 3);
         rows->addWidget(edtMatchId_[m], r, 4);
         rows->addWidget(pick, r, 5);
@@ -363,9 +335,9 @@ QWidget* TfrmLotteryData::BuildMatchPage() {
     note->setObjectName(QStringLiteral("lblMatchNote"));
     note->setWordWrap(true);
 
-    auto* refresh = Button(page, "btnMatchRefresh", "刷新");
-    auto* save = Button(page, "btnMatchSave", "保存");
-    auto* del = Button(page, "btnMatchDelete", "删除");
+    auto* refresh = DataButton(page, "btnMatchRefresh", "刷新");
+    auto* save = DataButton(page, "btnMatchSave", "保存");
+    auto* del = DataButton(page, "btnMatchDelete", "删除");
     connect(refresh, &QPushButton::clicked, this, &TfrmLotteryData::LoadMatchTable);
     connect(save, &QPushButton::clicked, this, &TfrmLotteryData::SaveMatchTable);
     connect(del, &QPushButton::clicked, this, &TfrmLotteryData::DeleteMatchTable);
@@ -390,7 +362,7 @@ QWidget* TfrmLotteryData::BuildOddsPage() {
     lblOddsEndTime_->setObjectName(QStringLiteral("lblOddsEndTime"));
     connect(cbxOddsIssue_, &QComboBox::currentIndexChanged, this, &TfrmLotteryData::LoadOdds);
     auto* top = new QHBoxLayout;
-    top->addWidget(Label(page, QStringLiteral("彩票期号(&I)："), cbxOddsIssue_));
+    top->addWidget(BuddyLabel(page, QStringLiteral("彩票期号(&I)："), cbxOddsIssue_));
     top->addWidget(cbxOddsIssue_);
     top->addSpacing(12);
     top->addWidget(lblOddsEndTime_);
@@ -420,11 +392,11 @@ QWidget* TfrmLotteryData::BuildOddsPage() {
     grdOdds_->setMinimumHeight(grdOdds_->horizontalHeader()->sizeHint().height() +
                                kMatches * grdOdds_->verticalHeader()->defaultSectionSize() + 4);
 
-    auto* refresh = Button(page, "btnOddsRefresh", "刷新");
-    auto* save = Button(page, "btnOddsSave", "保存");
-    auto* del = Button(page, "btnOddsDelete", "删除");
-    auto* import = Button(page, "btnOddsImport", "导入文件");
-    auto* exportFile = Button(page, "btnOddsExport", "保存文件");
+    auto* refresh = DataButton(page, "btnOddsRefresh", "刷新");
+    auto* save = DataButton(page, "btnOddsSave", "保存");
+    auto* del = DataButton(page, "btnOddsDelete", "删除");
+    auto* import = DataButton(page, "btnOddsImport", "导入文件");
+    auto* exportFile = DataButton(page, "btnOddsExport", "保存文件");
     connect(refresh, &QPushButton::clicked, this, &TfrmLotteryData::LoadOdds);
     connect(save, &QPushButton::clicked, this, &TfrmLotteryData::SaveOdds);
     connect(del, &QPushButton::clicked, this, &TfrmLotteryData::DeleteOdds);
@@ -453,7 +425,7 @@ QWidget* TfrmLotteryData::BuildMediaPage() {
     lblMediaIssue_->setObjectName(QStringLiteral("lblMediaIssue"));
     connect(cbxMediaIssue_, &QComboBox::currentIndexChanged, this, &TfrmLotteryData::LoadMediaTips);
     auto* top = new QHBoxLayout;
-    top->addWidget(Label(page, QStringLiteral("彩票期号(&I)："), cbxMediaIssue_));
+    top->addWidget(BuddyLabel(page, QStringLiteral("彩票期号(&I)："), cbxMediaIssue_));
     top->addWidget(cbxMediaIssue_);
     top->addSpacing(12);
     top->addWidget(lblMediaIssue_);
@@ -471,11 +443,11 @@ QWidget* TfrmLotteryData::BuildMediaPage() {
         0, lstMedia_->fontMetrics().horizontalAdvance(QStringLiteral("中国体彩网_000000")) + 24);
     connect(lstMedia_, &QTreeWidget::itemDoubleClicked, this, &TfrmLotteryData::EditMediaTip);
 
-    auto* add = Button(page, "btnMediaAdd", "添加");
-    auto* edit = Button(page, "btnMediaEdit", "编辑");
-    auto* del = Button(page, "btnMediaDelete", "删除");
-    auto* clear = Button(page, "btnMediaClear", "清空");
-    auto* exportFile = Button(page, "btnMediaExport", "导出");
+    auto* add = DataButton(page, "btnMediaAdd", "添加");
+    auto* edit = DataButton(page, "btnMediaEdit", "编辑");
+    auto* del = DataButton(page, "btnMediaDelete", "删除");
+    auto* clear = DataButton(page, "btnMediaClear", "清空");
+    auto* exportFile = DataButton(page, "btnMediaExport", "导出");
     connect(add, &QPushButton::clicked, this, &TfrmLotteryData::AddMediaTip);
     connect(edit, &QPushButton::clicked, this, &TfrmLotteryData::EditMediaTip);
     connect(del, &QPushButton::clicked, this, &TfrmLotteryData::DeleteMediaTips);
@@ -494,21 +466,6 @@ QWidget* TfrmLotteryData::BuildMediaPage() {
 }
 
 // ---- window ------------------------------------------------------------------
-
-void TfrmLotteryData::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shownOnce_) return;
-    shownOnce_ = true;
-    // Once the window is on screen, so that the box stands in front of it.
-    if (!db_)
-        QTimer::singleShot(
-            0, this, [this] { TMessageBox::ShowWarning(this, QString::fromUtf8(kNoDatabase)); });
-}
-
-void TfrmLotteryData::done(int result) {
-    TLastInput(*workbench_.Config, objectName()).SaveSize(this);
-    QDialog::done(result);
-}
 
 void TfrmLotteryData::SetPage(int page) {
     if (page >= 0 && page < pcData_->count()) pcData_->setCurrentIndex(page);
@@ -579,14 +536,14 @@ void TfrmLotteryData::ReloadIssues() {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     for (int r = 0; r < static_cast<int>(issueRows_.size()); ++r) {
         const TIssueRow& row = issueRows_[r];
-        grdIssue_->setItem(r, 0, Cell(QString::fromStdString(row.LotIssue)));
-        grdIssue_->setItem(r, 1, Cell(QString::fromStdString(row.EndTime)));
-        grdIssue_->setItem(r, 2, Cell(QString::fromStdString(row.Result)));
-        grdIssue_->setItem(r, 3, Cell(QString::number(row.Sale), right));
-        grdIssue_->setItem(r, 4, Cell(QString::number(row.Count1), right));
-        grdIssue_->setItem(r, 5, Cell(QString::number(row.Bonus1), right));
-        grdIssue_->setItem(r, 6, Cell(QString::number(row.Count2), right));
-        grdIssue_->setItem(r, 7, Cell(QString::number(row.Bonus2), right));
+        grdIssue_->setItem(r, 0, ReadOnlyCell(QString::fromStdString(row.LotIssue)));
+        grdIssue_->setItem(r, 1, ReadOnlyCell(QString::fromStdString(row.EndTime)));
+        grdIssue_->setItem(r, 2, ReadOnlyCell(QString::fromStdString(row.Result)));
+        grdIssue_->setItem(r, 3, ReadOnlyCell(QString::number(row.Sale), right));
+        grdIssue_->setItem(r, 4, ReadOnlyCell(QString::number(row.Count1), right));
+        grdIssue_->setItem(r, 5, ReadOnlyCell(QString::number(row.Bonus1), right));
+        grdIssue_->setItem(r, 6, ReadOnlyCell(QString::number(row.Count2), right));
+        grdIssue_->setItem(r, 7, ReadOnlyCell(QString::number(row.Bonus2), right));
     }
     const int rows = grdIssue_->rowCount();
     const int row = rows == 0 ? -1 : std::clamp(keep, 0, rows - 1);

@@ -3,7 +3,7 @@
 // other windows take odds or tips from it.
 #pragma once
 
-#include <QDialog>
+#include "data/windows/data_window_base.h"
 #include <QString>
 
 #include <array>
@@ -29,7 +29,7 @@ namespace velquor {
 class TdmLottery;
 class TWorkbench;
 
-class TfrmLotteryData : public QDialog {
+class TfrmLotteryData : public TfrmDataBase {
     Q_OBJECT
 public:
     enum TPage { pgIssue = 0, pgMatch = 1, pgOdds = 2, pgMedia = 3 };
@@ -74,10 +74,6 @@ public:
     void ClearMediaTips();
     void ExportMediaTips();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
 private:
     QWidget* BuildIssuePage();
     QWidget* BuildMatchPage();
@@ -96,10 +92,7 @@ private:
     void Tell(const TDataAction& action, std::string_view fallback = {});
     QString UserFolder() const;
 
-    TWorkbench& workbench_;
-    TdmLottery* db_;
     std::unique_ptr<TLotteryData> data_;
-    bool shownOnce_ = false;
 
     QTabWidget* pcData_ = nullptr;
     QPushButton* btnOk_ = nullptr;

@@ -3,20 +3,17 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/workbench.h"
 #include "data/match.h"
-#include "ui/last_input.h"
+#include "data/windows/data_window_base.h"
 #include "ui/message_box.h"
 #include "ui/widget_util.h"
 
@@ -25,16 +22,6 @@ namespace velquor {
 namespace {
 
 constexpr char kNoDatabase[] = "对不起，彩票数据库没有打开，无法查询比赛信息！";
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    return NewButton(parent, name, QString::fromUtf8(caption), false);
-}
-
-QLabel* Label(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
 
 QComboBox* Box(QWidget* parent, const char* name, int characters) {
     auto* box = new QComboBox(parent);
@@ -51,22 +38,11 @@ void Fill(QComboBox* box, const std::vector<std::string>& items) {
     for (const auto& item : items) box->addItem(QString::fromStdString(item));
 }
 
-QTableWidgetItem* Cell(const QString& text,
-                       Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    item->setTextAlignment(align);
-    return item;
-}
-
 } // namespace
 
 TfrmMatchQuery::TfrmMatchQuery(TWorkbench& workbench, QWidget* parent)
-    : QDialog(parent), workbench_(workbench),
-      db_(workbench.Db && workbench.Db->IsOpen() ? workbench.Db.get() : nullptr) {
-    setObjectName(QStringLiteral("frmMatchQuery"));
+    : TfrmDataBase(workbench, parent, QStringLiteral("frmMatchQuery"), kNoDatabase) {
     setWindowTitle(QStringLiteral("比赛信息查询"));
-    setSizeGripEnabled(true);
 
     pcQuery_ = new QTabWidget(this);
     pcQuery_->setObjectName(QStringLiteral("pcQuery"));
@@ -93,10 +69,10 @@ TfrmMatchQuery::TfrmMatchQuery(TWorkbench& workbench, QWidget* parent)
     grdMatch_->setColumnWidth(3, fm.horizontalAdvance(QStringLiteral("2006-01-01 00:000")) + 16);
     connect(grdMatch_, &QTableWidget::cellDoubleClicked, this, &TfrmMatchQuery::Confirm);
 
-    auto* ok = Button(this, "btnOk", "确 定");
+    auto* ok = DataButton(this, "btnOk", "确 定");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &TfrmMatchQuery::Confirm);
-    auto* cancel = Button(this, "btnCancel", "取 消");
+    auto* cancel = DataButton(this, "btnCancel", "取 消");
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -123,11 +99,7 @@ TfrmMatchQuery::TfrmMatchQuery(TWorkbench& workbench, QWidget* parent)
         ok->setEnabled(false);
     }
 
-    QSize size = QSize(560, 480).expandedTo(minimumSizeHint());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size());
-    resize(size);
-    TLastInput(*workbench_.Config, objectName()).RestoreSize(this);
+    RestoreSize(QSize(560, 480));
 }
 
 QWidget* TfrmMatchQuery::BuildSeasonPage() {
@@ -138,14 +110,14 @@ QWidget* TfrmMatchQuery::BuildSeasonPage() {
     cbxRound_ = Box(page, "cbxRound", 3);
     connect(cbxLeague_, &QComboBox::currentIndexChanged, this, &TfrmMatchQuery::FillSeasons);
     connect(cbxSeason_, &QComboBox::currentIndexChanged, this, &TfrmMatchQuery::FillRounds);
-    auto* search = Button(page, "btnSeasonQuery", "查 询");
+    auto* search = DataButton(page, "btnSeasonQuery", "查 询");
     connect(search, &QPushButton::clicked, this, &TfrmMatchQuery::Search);
     auto* row = new QHBoxLayout(page);
-    row->addWidget(Label(page, QStringLiteral("联赛(&L)："), cbxLeague_));
+    row->addWidget(BuddyLabel(page, QStringLiteral("联赛(&L)："), cbxLeague_));
     row->addWidget(cbxLeague_);
-    row->addWidget(Label(page, QStringLiteral("赛季(&S)："), cbxSeason_));
+    row->addWidget(BuddyLabel(page, QStringLiteral("赛季(&S)："), cbxSeason_));
     row->addWidget(cbxSeason_);
-    row->addWidget(Label(page, QStringLiteral("轮次(&R)："), cbxRound_));
+    row->addWidget(BuddyLabel(page, QStringLiteral("轮次(&R)："), cbxRound_));
     row->addWidget(cbxRound_);
     row->addStretch(1);
     row->addWidget(search);
@@ -160,30 +132,16 @@ QWidget* TfrmMatchQuery::BuildDatePage() {
     dtpDate_->setObjectName(QStringLiteral("dtpDate"));
     dtpDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpDate_->setCalendarPopup(true);
-    auto* search = Button(page, "btnDateQuery", "查 询");
+    auto* search = DataButton(page, "btnDateQuery", "查 询");
     connect(search, &QPushButton::clicked, this, &TfrmMatchQuery::Search);
     auto* row = new QHBoxLayout(page);
-    row->addWidget(Label(page, QStringLiteral("联赛(&L)："), cbxDateLeague_));
+    row->addWidget(BuddyLabel(page, QStringLiteral("联赛(&L)："), cbxDateLeague_));
     row->addWidget(cbxDateLeague_);
-    row->addWidget(Label(page, QStringLiteral("日期(&D)："), dtpDate_));
+    row->addWidget(BuddyLabel(page, QStringLiteral("日期(&D)："), dtpDate_));
     row->addWidget(dtpDate_);
     row->addStretch(1);
     row->addWidget(search);
     return page;
-}
-
-void TfrmMatchQuery::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shownOnce_) return;
-    shownOnce_ = true;
-    if (!db_)
-        QTimer::singleShot(
-            0, this, [this] { TMessageBox::ShowWarning(this, QString::fromUtf8(kNoDatabase)); });
-}
-
-void TfrmMatchQuery::done(int result) {
-    TLastInput(*workbench_.Config, objectName()).SaveSize(this);
-    QDialog::done(result);
 }
 
 int TfrmMatchQuery::LeagueId(const QComboBox* box) const {
@@ -240,13 +198,13 @@ void TfrmMatchQuery::ShowMatches(const std::vector<TMatchRow>& rows) {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const TMatchRow& m = rows[r];
-        auto* number = Cell(QString::number(m.MatchID), right);
+        auto* number = ReadOnlyCell(QString::number(m.MatchID), right);
         number->setData(Qt::UserRole, m.MatchID);
         grdMatch_->setItem(r, 0, number);
-        grdMatch_->setItem(r, 1, Cell(QString::fromStdString(m.HostTeam)));
-        grdMatch_->setItem(r, 2, Cell(QString::fromStdString(m.VisitTeam)));
-        grdMatch_->setItem(r, 3, Cell(QString::fromStdString(m.MatchTime)));
-        grdMatch_->setItem(r, 4, Cell(QString::fromStdString(m.Score), Qt::AlignCenter));
+        grdMatch_->setItem(r, 1, ReadOnlyCell(QString::fromStdString(m.HostTeam)));
+        grdMatch_->setItem(r, 2, ReadOnlyCell(QString::fromStdString(m.VisitTeam)));
+        grdMatch_->setItem(r, 3, ReadOnlyCell(QString::fromStdString(m.MatchTime)));
+        grdMatch_->setItem(r, 4, ReadOnlyCell(QString::fromStdString(m.Score), Qt::AlignCenter));
     }
     if (!rows.empty()) grdMatch_->setCurrentCell(0, 0);
 }

@@ -2,7 +2,7 @@
 // which the user picks for a row of a match table.
 #pragma once
 
-#include <QDialog>
+#include "data/windows/data_window_base.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ namespace velquor {
 class TdmLottery;
 class TWorkbench;
 
-class TfrmMatchQuery : public QDialog {
+class TfrmMatchQuery : public TfrmDataBase {
     Q_OBJECT
 public:
     enum TPage { pgSeason = 0, pgDate = 1 };
@@ -34,10 +34,6 @@ public:
     // The match of the current row; MatchID 0 when there is none.
     TTeamVs Chosen() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
 private:
     QWidget* BuildSeasonPage();
     QWidget* BuildDatePage();
@@ -46,9 +42,6 @@ private:
     int LeagueId(const QComboBox* box) const;
     void ShowMatches(const std::vector<TMatchRow>& rows);
 
-    TWorkbench& workbench_;
-    TdmLottery* db_;
-    bool shownOnce_ = false;
     QTabWidget* pcQuery_ = nullptr;
     QComboBox* cbxLeague_ = nullptr;
     QComboBox* cbxSeason_ = nullptr;

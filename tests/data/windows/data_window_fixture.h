@@ -10,7 +10,18 @@
 #include "app/workbench.h"
 #include "data/ado_base.h"
 
+#include "ui/window_test_support.h"
+
 namespace velquor::test {
+
+template <class T> T* Find(const QWidget& window, const char* name) {
+    return FindChild<T>(window, name);
+}
+
+// Clicks the named button of a window that must have it.
+inline void Press(const QWidget& window, const char* name) {
+    QTest::mouseClick(Find<QAbstractButton>(window, name), Qt::LeftButton);
+}
 
 struct TDataHome {
     TDataHome() {

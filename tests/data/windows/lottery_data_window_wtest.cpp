@@ -25,17 +25,11 @@ using velquor::TMessageBox;
 using velquor::TMessageKind;
 using velquor::TPromptAnswer;
 using velquor::TWorkbench;
+using velquor::test::Find;
+using velquor::test::Press;
 using velquor::test::TDataHome;
 
 namespace {
-
-template <class T> T* Find(const QWidget& window, const char* name) {
-    return velquor::test::FindChild<T>(window, name);
-}
-
-void Click(const QWidget& window, const char* name) {
-    QTest::mouseClick(Find<QAbstractButton>(window, name), Qt::LeftButton);
-}
 
 void Type(const QWidget& window, const char* name, const QString& text) {
     auto* edit = Find<QLineEdit>(window, name);
@@ -150,7 +144,7 @@ void TLotteryDataWindowTest::withoutDatabaseOnlyCloses() {
     QCOMPARE(script.Shown().front().Kind, TMessageKind::Warning);
     QCOMPARE(script.LastText(), QStringLiteral("对不起，彩票数据库没有打开，无法维护彩票数据！"));
     QVERIFY(!Find<QTabWidget>(window, "pcData")->isEnabled());
-    Click(window, "btnClose");
+    Press(window, "btnClose");
     QVERIFY(!window.isVisible());
     QCOMPARE(script.Shown().size(), 1);
 }
@@ -193,7 +187,7 @@ void TLotteryDataWindowTest::addAndSaveKeepTheRow() {
     Find<QDateEdit>(window, "dtpEndTime")->setDate(QDate(2024, 1, 19));
     Type(window, "edtResult", QStringLiteral("1"));
     Type(window, "edtSale", QStringLiteral("2500000"));
-    Click(window, "btnAddIssue");
+    Press(window, "btnAddIssue");
     QVERIFY(script.Shown().isEmpty());
     QCOMPARE(home.Text("SELECT EndTime || '/' || Result || '/' || Sale FROM FL_Issue WHERE "
                        "LotIssue='2024003'"),
@@ -207,7 +201,7 @@ void TLotteryDataWindowTest::addAndSaveKeepTheRow() {
 
     Type(window, "edtResult", QStringLiteral("33333333333333"));
     Type(window, "edtCount1", QStringLiteral("7"));
-    Click(window, "btnSaveIssue");
+    Press(window, "btnSaveIssue");
     QVERIFY(script.Shown().isEmpty());
     QCOMPARE(home.Text("SELECT Result || '/' || Count1 FROM FL_Issue WHERE LotIssue='2024002'"),
              std::string("33333333333333/7"));
@@ -258,7 +252,7 @@ void TLotteryDataWindowTest::issueRefusals() {
     Find<QComboBox>(window, "cbxSerial")->setEditText(serial);
     Type(window, "edtResult", QStringLiteral("00000000000000"));
     Type(window, "edtSale", sale);
-    Click(window, button.toLatin1().constData());
+    Press(window, button.toLatin1().constData());
     QCOMPARE(script.Shown().size(), 1);
     QCOMPARE(script.Shown().front().Kind, TMessageKind::Warning);
     QCOMPARE(script.LastText(), message);
@@ -284,14 +278,14 @@ void TLotteryDataWindowTest::deleteAndClearIssues() {
     grid->setCurrentCell(0, 0);
 
     script.Answer(TPromptAnswer::No);
-    Click(window, "btnDeleteIssue");
+    Press(window, "btnDeleteIssue");
     QCOMPARE(script.LastText(),
              QStringLiteral("确实要删除 [2024002] 期彩票记录吗？\n"
                             "注意：删除彩票期号时，其相关对阵、赔率及媒体数据将被一并删除！"));
     QCOMPARE(home.Count("SELECT COUNT(*) FROM FL_Issue"), 2);
 
     script.Answer(TPromptAnswer::Yes);
-    Click(window, "btnDeleteIssue");
+    Press(window, "btnDeleteIssue");
     for (const char* table : {"FL_Issue", "FL_Player", "FL_LossRatio", "FL_MediaCommend"})
         QCOMPARE(
             home.Count(std::string("SELECT COUNT(*) FROM ") + table + " WHERE LotIssue='2024002'"),
@@ -301,12 +295,12 @@ void TLotteryDataWindowTest::deleteAndClearIssues() {
     QCOMPARE(Find<QComboBox>(window, "cbxMediaIssue")->count(), 1);
 
     script.Answer(TPromptAnswer::No);
-    Click(window, "btnClearIssues");
+    Press(window, "btnClearIssues");
     QVERIFY(script.LastText().startsWith(
         QStringLiteral("确实要删除 [中国足球胜负彩票] 全部彩票期号和开奖数据吗？\n\n")));
     QCOMPARE(grid->rowCount(), 1);
     script.Answer(TPromptAnswer::Yes);
-    Click(window, "btnClearIssues");
+    Press(window, "btnClearIssues");
     QCOMPARE(home.Count("SELECT COUNT(*) FROM FL_Issue"), 0);
     QCOMPARE(home.Count("SELECT COUNT(*) FROM FL_MediaCommend"), 0);
     QCOMPARE(grid->rowCount(), 0);
@@ -322,7 +316,7 @@ void TLotteryDataWindowTest::exportAndImportRecords() {
 
     const QString records = home.Path(QStringLiteral("records.txt"));
     ChooseFile(records);
-    Click(window, "btnExportRecords");
+    Press(window, "btnExportRecords");
     QCOMPARE(script.LastText(), QStringLiteral("开奖记录导出完毕，本次共成功保存 2 条记录！"));
     QCOMPARE(script.Shown().back().Kind, TMessageKind::Information);
     const std::string bytes = velquor::test::ReadBytes(records);
@@ -332,7 +326,7 @@ void TLotteryDataWindowTest::exportAndImportRecords() {
 
     const QString codes = home.Path(QStringLiteral("codes.txt"));
     ChooseFile(codes);
-    Click(window, "btnExportCodes");
+    Press(window, "btnExportCodes");
     QCOMPARE(script.LastText(), QStringLiteral("开奖号码导出完毕，本次共成功保存 1 条记录！"));
     QCOMPARE(velquor::test::ReadBytes(codes), std::string("31031031031031\r\n"));
 
@@ -346,7 +340,7 @@ void TLotteryDataWindowTest::exportAndImportRecords() {
         static_cast<QDialog*>(dialog)->accept(); // the file dialog's own check runs
     });
     home.Exec("UPDATE FL_Issue SET Result='11111111111111' WHERE LotIssue='2024001'");
-    Click(window, "btnExportCodes");
+    Press(window, "btnExportCodes");
     QCOMPARE(script.Shown().size(), 1);
     QCOMPARE(script.Shown().front().Kind, TMessageKind::YesNo);
     QCOMPARE(velquor::test::ReadBytes(codes), std::string("31031031031031\r\n"));
@@ -354,7 +348,7 @@ void TLotteryDataWindowTest::exportAndImportRecords() {
     script.Clear();
     home.Exec("DELETE FROM FL_Issue WHERE LotIssue='2024001'");
     ChooseFile(records);
-    Click(window, "btnImportRecords");
+    Press(window, "btnImportRecords");
     QCOMPARE(script.LastText(), QStringLiteral("开奖记录导入完毕，本次共成功导入 1 条记录！"));
     QCOMPARE(Column(*Find<QTableWidget>(window, "grdIssue"), 0),
              QStringList({"2024002", "2024001"}));
@@ -378,7 +372,7 @@ void TLotteryDataWindowTest::matchTable() {
 
     Type(window, "edtHost3", QStringLiteral(" 阿森纳 "));
     Type(window, "edtMatchId3", QStringLiteral("x42"));
-    Click(window, "btnMatchSave");
+    Press(window, "btnMatchSave");
     QCOMPARE(script.Shown().size(), 1);
     QCOMPARE(script.Shown().front().Kind, TMessageKind::Information);
     QCOMPARE(script.LastText(), QStringLiteral("2024002 期足彩对阵表更新成功！"));
@@ -400,7 +394,7 @@ void TLotteryDataWindowTest::matchTable() {
 
     script.Clear();
     script.Answer(TPromptAnswer::Yes);
-    Click(window, "btnMatchDelete");
+    Press(window, "btnMatchDelete");
     QCOMPARE(script.LastText(), QStringLiteral("确认要删除本期对阵吗？"));
     QCOMPARE(home.Count("SELECT COUNT(*) FROM FL_Player WHERE LotIssue='2024002'"), 0);
     QCOMPARE(Find<QLineEdit>(window, "edtHost1")->text(), QString());
@@ -416,7 +410,7 @@ void TLotteryDataWindowTest::matchTableRefusals() {
         // The issue went away while the window was open.
         home.Exec("DELETE FROM FL_Issue WHERE LotIssue='2024002'");
         Type(window, "edtHost2", QStringLiteral("拜仁慕尼黑"));
-        Click(window, "btnMatchSave");
+        Press(window, "btnMatchSave");
         QCOMPARE(script.Shown().size(), 1);
         QCOMPARE(script.Shown().front().Kind, TMessageKind::Warning);
         QCOMPARE(script.LastText(), QStringLiteral("对不起，该期数据不存在！"));
@@ -431,7 +425,7 @@ void TLotteryDataWindowTest::matchTableRefusals() {
         TfrmLotteryData window(empty.workbench);
         window.SetPage(TfrmLotteryData::pgMatch);
         window.show();
-        Click(window, "btnMatchDelete");
+        Press(window, "btnMatchDelete");
         QCOMPARE(script.Shown().size(), 1);
         QCOMPARE(script.Shown().front().Kind, TMessageKind::Warning);
         QCOMPARE(script.LastText(), QStringLiteral("对不起，请选择要删除的彩票期号！"));
@@ -453,13 +447,13 @@ void TLotteryDataWindowTest::pickMatchFillsTheRow() {
     window.show();
 
     velquor::test::WhenModal<TfrmMatchQuery>(
-        [](TfrmMatchQuery* picker) { Click(*picker, "btnCancel"); });
-    Click(window, "btnPick4");
+        [](TfrmMatchQuery* picker) { Press(*picker, "btnCancel"); });
+    Press(window, "btnPick4");
     QCOMPARE(Find<QLineEdit>(window, "edtMatchId4")->text(), QStringLiteral("0"));
 
     velquor::test::WhenModal<TfrmMatchQuery>(
-        [](TfrmMatchQuery* picker) { Click(*picker, "btnOk"); });
-    Click(window, "btnPick4");
+        [](TfrmMatchQuery* picker) { Press(*picker, "btnOk"); });
+    Press(window, "btnPick4");
     QCOMPARE(Find<QLineEdit>(window, "edtHost4")->text(), QStringLiteral("阿森纳"));
     QCOMPARE(Find<QLineEdit>(window, "edtVisit4")->text(), QStringLiteral("切尔西"));
     QCOMPARE(Find<QLineEdit>(window, "edtMatchId4")->text(), QStringLiteral("77"));
@@ -492,7 +486,7 @@ void TLotteryDataWindowTest::odds() {
     QTest::keyClicks(editor, QStringLiteral("3a.2-.5"));
     QCOMPARE(editor->text(), QStringLiteral("3.25"));
     QTest::keyClick(editor, Qt::Key_Backspace);
-    Click(window, "btnOddsSave");
+    Press(window, "btnOddsSave");
     QCOMPARE(script.LastText(), QStringLiteral("恭喜，本期赔率数据保存成功！"));
     QCOMPARE(script.Shown().back().Kind, TMessageKind::Information);
     std::string expected = OddsOf(1.0);
@@ -503,7 +497,7 @@ void TLotteryDataWindowTest::odds() {
     QCOMPARE(home.Count("SELECT COUNT(*) FROM FL_LossRatio WHERE LotIssue='2024002'"), 2);
 
     script.Answer(TPromptAnswer::Yes);
-    Click(window, "btnOddsDelete");
+    Press(window, "btnOddsDelete");
     QCOMPARE(script.LastText(), QStringLiteral("确认要删除本期赔率数据吗？"));
     QCOMPARE(home.Count("SELECT COUNT(*) FROM FL_LossRatio WHERE LotIssue='2024002'"), 1);
     // The other bookmaker's odds are what is stored now.
@@ -529,9 +523,9 @@ void TLotteryDataWindowTest::media() {
         names->setEditText(QStringLiteral("足彩310"));
         Find<QCheckBox>(*editor, "chkAutoCount")->setChecked(true);
         editor->SetText(QStringLiteral("(31)(10)333333333333"));
-        Click(*editor, "btnOk");
+        Press(*editor, "btnOk");
     });
-    Click(window, "btnMediaAdd");
+    Press(window, "btnMediaAdd");
     QCOMPARE(offered, QStringList({"彩民周刊", "足彩310", "足彩金手指", "北京晚报", "球报球经",
                                    "体坛导报", "中国体彩网", "体育时报", "羊城体育"}));
     QVERIFY(countOffered);
@@ -551,9 +545,9 @@ void TLotteryDataWindowTest::media() {
         nameFixed = !Find<QComboBox>(*editor, "cbxMediaName")->isEnabled();
         QCOMPARE(editor->Text(), QStringLiteral("3333333333333(31)"));
         editor->SetText(QStringLiteral("0000000000000(310)"));
-        Click(*editor, "btnOk");
+        Press(*editor, "btnOk");
     });
-    Click(window, "btnMediaEdit");
+    Press(window, "btnMediaEdit");
     QCOMPARE(shownName, QStringLiteral("彩民周刊"));
     QVERIFY(nameFixed);
     QCOMPARE(home.Text("SELECT Commend || '/' || FsCount || '/' || MatchNum FROM FL_MediaCommend "
@@ -561,14 +555,14 @@ void TLotteryDataWindowTest::media() {
              std::string("0000000000000(310)/3/0"));
 
     list->setCurrentItem(list->topLevelItem(1));
-    Click(window, "btnMediaDelete");
+    Press(window, "btnMediaDelete");
     QCOMPARE(MediaRows(window), QStringList({"彩民周刊|0000000000000(310)"}));
 
     // A double click edits as well.
     shownName.clear();
     velquor::test::WhenModal<TfrmMtChipEdit>([&](TfrmMtChipEdit* editor) {
         shownName = editor->MediaName();
-        Click(*editor, "btnCancel");
+        Press(*editor, "btnCancel");
     });
     const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
@@ -576,7 +570,7 @@ void TLotteryDataWindowTest::media() {
     QCOMPARE(shownName, QStringLiteral("彩民周刊"));
 
     script.Answer(TPromptAnswer::Yes);
-    Click(window, "btnMediaClear");
+    Press(window, "btnMediaClear");
     QCOMPARE(script.LastText(), QStringLiteral("确实要删除本期所有媒体数据吗？"));
     QCOMPARE(script.Shown().back().Kind, TMessageKind::YesNo);
     QCOMPARE(home.Count("SELECT COUNT(*) FROM FL_MediaCommend"), 0);
@@ -593,9 +587,9 @@ void TLotteryDataWindowTest::mediaRefusals() {
     velquor::test::WhenModal<TfrmMtChipEdit>([](TfrmMtChipEdit* editor) {
         Find<QComboBox>(*editor, "cbxMediaName")->setEditText(QStringLiteral("彩民周刊"));
         editor->SetText(QStringLiteral("31031031031031"));
-        Click(*editor, "btnOk");
+        Press(*editor, "btnOk");
     });
-    Click(window, "btnMediaAdd");
+    Press(window, "btnMediaAdd");
     QCOMPARE(script.Shown().size(), 1);
     QCOMPARE(script.Shown().front().Kind, TMessageKind::Warning);
     QCOMPARE(script.LastText(), QStringLiteral("添加失败，可能本期已经有同名媒体数据存在！"));
@@ -607,11 +601,11 @@ void TLotteryDataWindowTest::mediaRefusals() {
     velquor::test::WhenModal<TfrmMtChipEdit>([&](TfrmMtChipEdit* editor) {
         Find<QComboBox>(*editor, "cbxMediaName")->setEditText(QStringLiteral("a|b"));
         editor->SetText(QStringLiteral("31031031031031"));
-        Click(*editor, "btnOk");
+        Press(*editor, "btnOk");
         stillOpen = editor->isVisible();
-        Click(*editor, "btnCancel");
+        Press(*editor, "btnCancel");
     });
-    Click(window, "btnMediaAdd");
+    Press(window, "btnMediaAdd");
     QVERIFY(stillOpen);
     QCOMPARE(script.Shown().size(), 1);
     QCOMPARE(script.LastText(), QStringLiteral("对不起，媒体名称中不能含有“|”或换行！"));
@@ -628,7 +622,7 @@ void TLotteryDataWindowTest::mediaExport() {
 
     const QString mdc = home.Path(QStringLiteral("tips.mdc"));
     ChooseFile(mdc);
-    Click(window, "btnMediaExport");
+    Press(window, "btnMediaExport");
     QVERIFY(script.Shown().isEmpty());
     QCOMPARE(velquor::test::ReadBytes(mdc),
              std::string("\xd7\xe3\xb2\xca"
@@ -636,14 +630,14 @@ void TLotteryDataWindowTest::mediaExport() {
                          "\xb2\xca\xc3\xf1\xd6\xdc\xbf\xaf|3333333333333(31)\r\n"));
     const QString txt = home.Path(QStringLiteral("tips.txt"));
     ChooseFile(txt);
-    Click(window, "btnMediaExport");
+    Press(window, "btnMediaExport");
     QCOMPARE(velquor::test::ReadBytes(txt),
              std::string("(31)(10)333333333333\r\n3333333333333(31)\r\n"));
 
     auto* issues = Find<QComboBox>(window, "cbxMediaIssue");
     issues->setCurrentIndex(issues->findText(QStringLiteral("2024001")));
     QVERIFY(MediaRows(window).isEmpty());
-    Click(window, "btnMediaExport");
+    Press(window, "btnMediaExport");
     QCOMPARE(script.Shown().size(), 1);
     QCOMPARE(script.LastText(), QStringLiteral("对不起，媒体推荐投注为空！"));
 }
@@ -658,7 +652,7 @@ void TLotteryDataWindowTest::pickers() {
     velquor::test::WhenModal<TfrmLotteryData>([&](TfrmLotteryData* window) {
         okShown = Find<QPushButton>(*window, "btnOk")->isVisible();
         page = window->Page();
-        Click(*window, "btnOk");
+        Press(*window, "btnOk");
     });
     QCOMPARE(velquor::PickOdds(home.workbench).toStdString(), OddsOf(1.0));
     QVERIFY(okShown);
@@ -668,7 +662,7 @@ void TLotteryDataWindowTest::pickers() {
     velquor::test::WhenModal<TfrmLotteryData>([&](TfrmLotteryData* window) {
         page = window->Page();
         issue = Find<QComboBox>(*window, "cbxMediaIssue")->currentText();
-        Click(*window, "btnOk");
+        Press(*window, "btnOk");
     });
     QCOMPARE(velquor::PickMediaTips(home.workbench, QStringLiteral("2024001")),
              QStringLiteral("(31)3103103103103\r\n31031031031031"));
@@ -676,7 +670,7 @@ void TLotteryDataWindowTest::pickers() {
     QCOMPARE(issue, QStringLiteral("2024001"));
 
     velquor::test::WhenModal<TfrmLotteryData>(
-        [](TfrmLotteryData* window) { Click(*window, "btnClose"); });
+        [](TfrmLotteryData* window) { Press(*window, "btnClose"); });
     QVERIFY(velquor::PickMediaTips(home.workbench, QStringLiteral("2024001")).isEmpty());
 }
 
@@ -693,22 +687,22 @@ void TLotteryDataWindowTest::sizeAndMediaOptionAreRemembered() {
             Find<QComboBox>(*editor, "cbxMediaName")->setEditText(QStringLiteral("体坛导报"));
             Find<QCheckBox>(*editor, "chkAutoCount")->setChecked(true);
             editor->SetText(QStringLiteral("31031031031031"));
-            Click(*editor, "btnOk");
+            Press(*editor, "btnOk");
         });
-        Click(window, "btnMediaAdd");
-        Click(window, "btnClose");
+        Press(window, "btnMediaAdd");
+        Press(window, "btnClose");
         TfrmLotteryData again(home.workbench);
         QCOMPARE(again.size(), size);
     }
     bool autoCount = false;
     velquor::test::WhenModal<TfrmMtChipEdit>([&](TfrmMtChipEdit* editor) {
         autoCount = editor->AutoCount();
-        Click(*editor, "btnCancel");
+        Press(*editor, "btnCancel");
     });
     TfrmLotteryData window(home.workbench);
     window.SetPage(TfrmLotteryData::pgMedia);
     window.show();
-    Click(window, "btnMediaAdd");
+    Press(window, "btnMediaAdd");
     QVERIFY(autoCount);
 }
 

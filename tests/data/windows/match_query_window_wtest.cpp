@@ -14,17 +14,11 @@
 using velquor::TfrmMatchQuery;
 using velquor::TMessageBox;
 using velquor::TMessageKind;
+using velquor::test::Find;
+using velquor::test::Press;
 using velquor::test::TDataHome;
 
 namespace {
-
-template <class T> T* Find(const QWidget& window, const char* name) {
-    return velquor::test::FindChild<T>(window, name);
-}
-
-void Click(const QWidget& window, const char* name) {
-    QTest::mouseClick(Find<QAbstractButton>(window, name), Qt::LeftButton);
-}
 
 QStringList Items(const QWidget& window, const char* box) {
     auto* combo = Find<QComboBox>(window, box);
@@ -104,18 +98,18 @@ void TMatchQueryWindowTest::choicesRefillTheLists() {
     TfrmMatchQuery window(home.workbench);
     window.show();
     Choose(window, "cbxRound", QStringLiteral("2"));
-    Click(window, "btnSeasonQuery");
+    Press(window, "btnSeasonQuery");
     QCOMPARE(Rows(window), QStringList({"22 切尔西 热刺 2024-01-13 20:00 "}));
 
     Choose(window, "cbxSeason", QStringLiteral("2022-2023 赛季"));
     QCOMPARE(Items(window, "cbxRound"), QStringList({"1"}));
-    Click(window, "btnSeasonQuery");
+    Press(window, "btnSeasonQuery");
     QCOMPARE(Rows(window), QStringList({"10 阿森纳 切尔西 2022-08-06 19:00 1:1"}));
 
     Choose(window, "cbxLeague", QStringLiteral("德甲"));
     QCOMPARE(Items(window, "cbxSeason"), QStringList({"2023-2024 赛季"}));
     QCOMPARE(Items(window, "cbxRound"), QStringList({"3"}));
-    Click(window, "btnSeasonQuery");
+    Press(window, "btnSeasonQuery");
     QCOMPARE(Rows(window), QStringList({"30 拜仁 多特 2024-01-13 22:30 "}));
 }
 
@@ -127,11 +121,11 @@ void TMatchQueryWindowTest::searchByDate() {
     QCOMPARE(Items(window, "cbxDateLeague"), QStringList({"--全部--", "英超", "德甲"}));
     QCOMPARE(Find<QDateEdit>(window, "dtpDate")->date(), QDate::currentDate());
     Find<QDateEdit>(window, "dtpDate")->setDate(QDate(2024, 1, 13));
-    Click(window, "btnDateQuery");
+    Press(window, "btnDateQuery");
     QCOMPARE(Rows(window),
              QStringList({"22 切尔西 热刺 2024-01-13 20:00 ", "30 拜仁 多特 2024-01-13 22:30 "}));
     Choose(window, "cbxDateLeague", QStringLiteral("德甲"));
-    Click(window, "btnDateQuery");
+    Press(window, "btnDateQuery");
     QCOMPARE(Rows(window), QStringList({"30 拜仁 多特 2024-01-13 22:30 "}));
 }
 
@@ -142,9 +136,9 @@ void TMatchQueryWindowTest::confirmWithoutMatchRefused() {
     window.show();
     Find<QTabWidget>(window, "pcQuery")->setCurrentIndex(TfrmMatchQuery::pgDate);
     Find<QDateEdit>(window, "dtpDate")->setDate(QDate(2024, 1, 14));
-    Click(window, "btnDateQuery");
+    Press(window, "btnDateQuery");
     QVERIFY(Rows(window).isEmpty());
-    Click(window, "btnOk");
+    Press(window, "btnOk");
     QCOMPARE(script.Shown().size(), 1);
     QCOMPARE(script.Shown().front().Kind, TMessageKind::Warning);
     QCOMPARE(script.LastText(), QStringLiteral("对不起，比赛信息为空！"));
@@ -156,7 +150,7 @@ void TMatchQueryWindowTest::confirmWithoutMatchRefused() {
     bare.show();
     QVERIFY(Items(bare, "cbxLeague").isEmpty());
     QVERIFY(Rows(bare).isEmpty());
-    Click(bare, "btnOk");
+    Press(bare, "btnOk");
     QCOMPARE(script.Shown().size(), 2);
     QVERIFY(bare.isVisible());
 }
@@ -177,7 +171,7 @@ void TMatchQueryWindowTest::pickMatch() {
     QCOMPARE(QString::fromStdString(picked.sVisitTeam), QStringLiteral("阿森纳"));
 
     velquor::test::WhenModal<TfrmMatchQuery>(
-        [](TfrmMatchQuery* window) { Click(*window, "btnCancel"); });
+        [](TfrmMatchQuery* window) { Press(*window, "btnCancel"); });
     QCOMPARE(velquor::PickMatch(home.workbench).MatchID, 0);
 }
 
