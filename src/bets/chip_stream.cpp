@@ -19,6 +19,7 @@
 #include "core/lot_func.h"
 #include "core/str_util.h"
 #include "core/text_codec.h"
+#include "data/euro_bet.h"
 
 namespace velquor {
 
@@ -1027,9 +1028,12 @@ bool TChipStream::ExpandCompounds(TProgress* progress) {
     return true;
 }
 
-bool TChipStream::SortBy(int mode, TProgress* progress) {
+bool TChipStream::SortBy(int mode, TProgress* progress, std::string_view oddsText) {
     if (recordCount_ < 2) return false;
-    if (mode != 1 && mode != 21 && mode != 22) return false;
+    if (mode != 1 && !(mode >= 21 && mode <= 26)) return false;
+    const bool byOdds = IsOddsSort(mode);
+    if (byOdds && oddsText.empty()) return false;
+    if (byOdds && !ExpandCompounds(progress) && compoundCount_ > 0) return false;
     TArrBinChipF records = GetAll();
     if (progress) {
         progress->SetInfo("正在进行投注结果排序，请稍等 ...");
@@ -1038,10 +1042,17 @@ bool TChipStream::SortBy(int mode, TProgress* progress) {
     if (mode == 1) {
         TLotFunc::SortBins(records);
     } else {
-        const bool descending = mode % 10 == 2;
+        const int kind = mode % 10;
+        const bool descending = kind % 2 == 0;
+        const TOddsRecord odds = byOdds ? TEuroBet::ParseOdds(oddsText) : TOddsRecord{};
+        // Odds keys in ten-thousandths, so a bet count is scaled the same way.
+        const auto key = [&](const TBinChipF& r) -> int64_t {
+            if (kind == 3 || kind == 4) return TEuroBet::OddsSumOfMask(odds, r);
+            if (kind == 5 || kind == 6) return TEuroBet::OddsProduct(odds, TEuroBet::MaskToCodes(r));
+            return TAChipFunc::BinCount(r) * 10000;
+        };
         std::vector<std::pair<int64_t, uint32_t>> keyed(records.size());
-        for (size_t i = 0; i < records.size(); ++i)
-            keyed[i] = {TAChipFunc::BinCount(records[i]) * 10000, static_cast<uint32_t>(i)};
+        for (size_t i = 0; i < records.size(); ++i) keyed[i] = {key(records[i]), static_cast<uint32_t>(i)};
         std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& x, const auto& y) {
             return descending ? x.first > y.first : x.first < y.first;
         });

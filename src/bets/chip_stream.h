@@ -153,8 +153,12 @@ public:
     // False when cancelled; the store is then as it was.
     bool MergeToCompounds(TProgress* progress = nullptr);
     bool ExpandCompounds(TProgress* progress = nullptr);
-    // Modes 1, 21 and 22; false when nothing was done.
-    bool SortBy(int mode, TProgress* progress = nullptr);
+    // Modes 1 (record order), 21/22 (bet count), 23/24 (odds sum) and 25/26
+    // (odds product), ascending for odd modes; the odds modes expand the
+    // compounds first and need the odds text. False when nothing was
+    // done: fewer than 2 records, an unknown mode, or odds missing.
+    bool SortBy(int mode, TProgress* progress = nullptr, std::string_view oddsText = {});
+    static bool IsOddsSort(int mode) { return mode % 10 >= 3 && mode % 10 <= 6; }
     void Shuffle(uint32_t seed = 0);
 
     // The media tips of a media bet file (".mdc") or a super media file

@@ -6,6 +6,7 @@
 
 #include "core/a_chip_func.h"
 #include "core/str_util.h"
+#include "data/euro_bet.h"
 #include "data/lot_issue.h"
 
 namespace velquor {
@@ -163,20 +164,18 @@ TDataAction TLotteryData::DeleteMatchTable(std::string_view issue) {
 }
 
 std::string TLotteryData::LoadOdds(std::string_view issue) {
-    return db_.QueryStr(
-        "SELECT LossRatio FROM FL_LossRatio WHERE LotIssue = ? ORDER BY PubCompany, OID "
-        "LIMIT 1",
-        "", {std::string(issue)});
+    return TEuroBet(db_).GetIssueOdds(issue);
 }
 
-TDataAction TLotteryData::SaveOdds(std::string_view issue, std::string_view odds, double today) {
+TDataAction TLotteryData::SaveOdds(std::string_view issue, std::string_view odds, double today,
+                                   int64_t company) {
     const std::string id(issue);
     const bool ok = db_.InTransaction([&] {
-        return db_.ExecSql("DELETE FROM FL_LossRatio WHERE PubCompany = 1 AND LotIssue = ?",
-                           {id}) &&
+        return db_.ExecSql("DELETE FROM FL_LossRatio WHERE PubCompany = ? AND LotIssue = ?",
+                           {company, id}) &&
                db_.ExecSql("INSERT INTO FL_LossRatio(LotIssue, PubCompany, LossRatio, PubDate) "
-                           "VALUES(?, 1, ?, ?)",
-                           {id, std::string(odds), DateOnly(DayNumberToText(today))});
+                           "VALUES(?, ?, ?, ?)",
+                           {id, company, std::string(odds), DateOnly(DayNumberToText(today))});
     });
     return ok ? Done("恭喜，本期赔率数据保存成功！") : Failed("对不起，保存赔率数据失败！");
 }

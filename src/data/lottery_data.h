@@ -71,8 +71,9 @@ public:
     // Odds of the bookmaker the program edits (1).
     // The odds text stored first for the issue; empty when there is none.
     std::string LoadOdds(std::string_view issue);
-    // Replaces the issue's odds of bookmaker 1; today is the day stored.
-    TDataAction SaveOdds(std::string_view issue, std::string_view odds, double today);
+    // Replaces the issue's odds of the bookmaker; today is the day stored.
+    TDataAction SaveOdds(std::string_view issue, std::string_view odds, double today,
+                         int64_t company = 1);
     static constexpr std::string_view kDeleteOddsQuestion = "确认要删除本期赔率数据吗？";
     TDataAction DeleteOdds(std::string_view issue);
 

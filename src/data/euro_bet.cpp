@@ -1,0 +1,518 @@
+#include "data/euro_bet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+#include "core/a_chip_func.h"
+#include "core/interaction.h"
+#include "core/str_util.h"
+#include "core/text_codec.h"
+#include "data/ado_base.h"
+
+namespace velquor {
+
+namespace {
+
+constexpr uint8_t kNoCode = 0xFF;
+constexpr int kNoSlot = -1;
+
+constexpr int CodeSlot(uint8_t code) {
+    return code == 3 ? 0 : code == 1 ? 1 : code == 0 ? 2 : kNoSlot;
+}
+
+constexpr int CharSlot(char c) {
+    return c == '3' ? 0 : c == '1' ? 1 : c == '0' ? 2 : kNoSlot;
+}
+
+constexpr std::array<char, 3> kSlotChar{'3', '1', '0'};
+
+// q = x / d rounded to the nearest integer, halves to even (d > 0).
+template <typename T> T RoundDivEven(T x, T d) {
+    T q = x / d;
+    const T r = x % d;
+    const T twice = r < 0 ? -2 * r : 2 * r;
+    if (twice > d || (twice == d && (q & 1) != 0)) q += x < 0 ? -1 : 1;
+    return q;
+}
+
+// One step of a product: p × odds / 10000, rounded halves to even. Products
+// beyond the 64-bit range stay at its end rather than wrap.
+inline TCurrency MulOdds(TCurrency p, TCurrency odds) {
+    int64_t x;
+    if (!__builtin_mul_overflow(p, odds, &x)) return RoundDivEven<int64_t>(x, kCurrencyOne);
+    const __int128 q = RoundDivEven<__int128>(static_cast<__int128>(p) * odds, kCurrencyOne);
+    if (q > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
+    if (q < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
+    return static_cast<TCurrency>(q);
+}
+
+TCurrency Average(TCurrency sum, int64_t count) {
+    return count == 0 ? 0 : RoundDivEven<int64_t>(sum, count);
+}
+
+// A decimal number with "." as decimal point, as ten-thousandths.
+bool ReadCurrency(std::string_view text, TCurrency& value) {
+    text = TrimView(text);
+    if (text.empty()) return false;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v,
+                                           std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    const double scaled = std::nearbyint(v * kCurrencyOne);
+    if (std::fabs(scaled) >= 9.0e18) return false;
+    value = static_cast<TCurrency>(scaled);
+    return true;
+}
+
+// The lines of a text whose "#" are line breaks.
+std::vector<std::string_view> OddsLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const char c = end ? '\0' : text[i];
+        if (!end && c != '#' && c != '\r' && c != '\n') continue;
+        if (end && start == text.size()) break; // a final break starts no line
+        lines.push_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+// LSD radix sort on 11-bit digits, skipping digits every value shares.
+void RadixSort(TArrCurrency& values) {
+    constexpr int kBits = 11;
+    constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
+    constexpr uint64_t kSign = uint64_t{1} << 63;
+    if (values.size() < 2) return;
+    const auto key = [](TCurrency v) { return static_cast<uint64_t>(v) ^ kSign; };
+    uint64_t differ = 0;
+    const uint64_t first = key(values[0]);
+    for (TCurrency v : values) differ |= key(v) ^ first;
+    TArrCurrency buffer(values.size());
+    std::vector<size_t> count(size_t{1} << kBits);
+    for (int shift = 0; shift < 64; shift += kBits) {
+        if (((differ >> shift) & kMask) == 0) continue;
+        std::fill(count.begin(), count.end(), 0);
+        for (TCurrency v : values) ++count[(key(v) >> shift) & kMask];
+        size_t sum = 0;
+        for (size_t& c : count) {
+            const size_t n = c;
+            c = sum;
+            sum += n;
+        }
+        for (TCurrency v : values) buffer[count[(key(v) >> shift) & kMask]++] = v;
+        values.swap(buffer);
+    }
+}
+
+} // namespace
+
+// ---- texts and files ---------------------------------------------------------
+
+TOddsRecord TEuroBet::ParseOdds(std::string_view text) {
+    TOddsRecord odds{};
+    const std::vector<std::string_view> lines = OddsLines(text);
+    for (size_t m = 0; m < kMatches; ++m) {
+        const size_t k = 3 * m;
+        if (k >= lines.size()) break;
+        const std::string_view first = TrimView(lines[k]);
+        if (first.empty() || first == "-") continue;
+        std::array<TCurrency, 3> triple{};
+        bool read = k + 2 < lines.size();
+        for (size_t j = 0; read && j < 3; ++j) read = ReadCurrency(lines[k + j], triple[j]);
+        if (read) odds[m] = triple;
+    }
+    return odds;
+}
+
+std::string TEuroBet::ReadOddsFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return {};
+    const auto lines = ReadGbkLines(file, kMaxOddsFileBytes);
+    if (!lines || lines->empty()) return {};
+    if (lines->size() == 1) return (*lines)[0];
+    if ((*lines)[0].find("[欧洲赔率]") == std::string::npos) return {};
+    std::string_view entry = (*lines)[1];
+    const size_t equals = entry.find('=');
+    if (equals != std::string_view::npos) entry.remove_prefix(equals + 1);
+    // At most 1000 characters of the entry.
+    size_t bytes = 0;
+    for (int chars = 0; bytes < entry.size() && chars < 1000; ++chars)
+        bytes += FirstUtf8Char(entry.substr(bytes)).size();
+    return Trim(entry.substr(0, bytes));
+}
+
+bool TEuroBet::WriteOddsFile(const std::filesystem::path& file, std::string_view odds) {
+    const auto gbk = Utf8ToGbk(odds);
+    return gbk && SaveFileAtomic(file, *gbk);
+}
+
+// ---- codes ordered by odds -----------------------------------------------------
+
+TCodeTexts TEuroBet::OrderOddsCodes(const TOddsRecord& odds) {
+    TCodeTexts codes;
+    for (auto& text : codes) text.reserve(kMatches);
+    for (const auto& match : odds) {
+        std::array<int, 3> slot{0, 1, 2};
+        std::array<float, 3> value{};
+        for (int k = 0; k < 3; ++k)
+            value[k] = static_cast<float>(static_cast<double>(match[k]) / kCurrencyOne);
+        const auto step = [&](int a, int b) {
+            if (value[a] > value[b]) {
+                std::swap(value[a], value[b]);
+                std::swap(slot[a], slot[b]);
+            }
+        };
+        step(0, 1);
+        step(0, 2);
+        step(1, 2);
+        for (int k = 0; k < 3; ++k) codes[k] += kSlotChar[slot[k]];
+    }
+    return codes;
+}
+
+// ---- per bet -------------------------------------------------------------------
+
+TBinChipD TEuroBet::MaskToCodes(const TBinChipF& mask) {
+    TBinChipD codes;
+    for (int m = 0; m < kMatches; ++m) codes[m] = mask[m] == 0 ? kNoCode : BitMaxCode(mask[m]);
+    return codes;
+}
+
+TCurrency TEuroBet::OddsSum(const TOddsRecord& odds, const TBinChipD& bet) {
+    TCurrency sum = 0;
+    for (int m = 0; m < kMatches; ++m)
+        if (const int s = CodeSlot(bet[m]); s != kNoSlot) sum += odds[m][s];
+    return sum;
+}
+
+TCurrency TEuroBet::OddsSum(const TOddsRecord& odds, std::string_view bet) {
+    TCurrency sum = 0;
+    for (size_t m = 0; m < bet.size() && m < kMatches; ++m)
+        if (const int s = CharSlot(bet[m]); s != kNoSlot) sum += odds[m][s];
+    return sum;
+}
+
+TCurrency TEuroBet::OddsSumOfMask(const TOddsRecord& odds, const TBinChipF& mask) {
+    return OddsSum(odds, MaskToCodes(mask));
+}
+
+TCurrency TEuroBet::OddsProduct(const TOddsRecord& odds, const TBinChipD& bet) {
+    TCurrency p = kCurrencyOne;
+    for (int m = 0; m < kMatches; ++m)
+        if (const int s = CodeSlot(bet[m]); s != kNoSlot) p = MulOdds(p, odds[m][s]);
+    return p == kCurrencyOne ? 0 : p;
+}
+
+TCurrency TEuroBet::OddsProduct(const TOddsRecord& odds, std::string_view bet) {
+    TCurrency p = kCurrencyOne;
+    for (size_t m = 0; m < bet.size() && m < kMatches; ++m)
+        if (const int s = CharSlot(bet[m]); s != kNoSlot) p = MulOdds(p, odds[m][s]);
+    return p == kCurrencyOne ? 0 : p;
+}
+
+TCurrency TEuroBet::OddsSumAt(const TOddsRecord& odds, const TBinChipD& bet,
+                              const TPositionSet& at) {
+    TCurrency sum = 0;
+    for (int m = 0; m < kMatches; ++m)
+        if (const int s = CodeSlot(bet[m]); at[m] && s != kNoSlot) sum += odds[m][s];
+    return sum;
+}
+
+TCurrency TEuroBet::OddsAvgAt(const TOddsRecord& odds, const TBinChipD& bet,
+                              const TPositionSet& at) {
+    return Average(OddsSumAt(odds, bet, at), std::count(at.begin(), at.end(), true));
+}
+
+TCurrency TEuroBet::OddsProductAt(const TOddsRecord& odds, const TBinChipD& bet,
+                                  const TPositionSet& at) {
+    TCurrency p = kCurrencyOne;
+    for (int m = 0; m < kMatches; ++m)
+        if (const int s = CodeSlot(bet[m]); at[m] && s != kNoSlot) p = MulOdds(p, odds[m][s]);
+    return p == kCurrencyOne ? 0 : p;
+}
+
+TCurrency TEuroBet::OddsAvgAtEqual(const TOddsRecord& odds, const TBinChipD& bet,
+                                   const TPositionSet& at, const TBinChipD& reference) {
+    TCurrency sum = 0;
+    int count = 0;
+    for (int m = 0; m < kMatches; ++m) {
+        const int s = CodeSlot(bet[m]);
+        if (!at[m] || s == kNoSlot || bet[m] != reference[m]) continue;
+        sum += odds[m][s];
+        ++count;
+    }
+    return Average(sum, count);
+}
+
+TCurrency TEuroBet::OddsAvgAtCode(const TOddsRecord& odds, const TBinChipD& bet, int code,
+                                  const TPositionSet& at) {
+    const int s = CodeSlot(static_cast<uint8_t>(code));
+    if (s == kNoSlot) return 0;
+    TCurrency sum = 0;
+    int count = 0;
+    for (int m = 0; m < kMatches; ++m) {
+        if (!at[m] || bet[m] != code) continue;
+        sum += odds[m][s];
+        ++count;
+    }
+    return Average(sum, count);
+}
+
+TCurrency TEuroBet::MinOddsAvgAt(std::string_view oddsText, const TPositionSet& at) {
+    const TOddsRecord odds = ParseOdds(oddsText);
+    TCurrency sum = 0;
+    int count = 0;
+    for (int m = 0; m < kMatches; ++m) {
+        if (!at[m]) continue;
+        sum += *std::min_element(odds[m].begin(), odds[m].end());
+        ++count;
+    }
+    return Average(sum, count);
+}
+
+// ---- all outcomes -------------------------------------------------------------
+
+TArrCurrency TEuroBet::AllOddsProducts(const TOddsRecord& odds) {
+    // The products of matches 1 to 13, then the last match straight into the
+    // result: the same steps, in the same order, as OddsProduct.
+    TArrCurrency prefix{kCurrencyOne};
+    for (int m = 0; m + 1 < kMatches; ++m) {
+        TArrCurrency next;
+        next.reserve(prefix.size() * 3);
+        for (TCurrency p : prefix)
+            for (TCurrency o : odds[m]) next.push_back(MulOdds(p, o));
+        prefix.swap(next);
+    }
+    TArrCurrency all(prefix.size() * 3);
+    const auto& last = odds[kMatches - 1];
+    size_t i = 0;
+    for (TCurrency p : prefix) {
+        all[i++] = MulOdds(p, last[0]);
+        all[i++] = MulOdds(p, last[1]);
+        all[i++] = MulOdds(p, last[2]);
+    }
+    prefix = {};
+    RadixSort(all);
+    return all;
+}
+
+std::shared_ptr<const TOddsProducts> TEuroBet::ProductsFor(const TOddsRecord& odds) {
+    // One set of odds is kept: 38 MB, and the callers ask for one issue at a time.
+    static std::mutex mutex;
+    static std::shared_ptr<const TOddsProducts> kept;
+    std::lock_guard lock(mutex);
+    if (kept && kept->Odds == odds) return kept;
+    kept.reset();
+    auto made = std::make_shared<TOddsProducts>();
+    made->Odds = odds;
+    made->Sorted = AllOddsProducts(odds);
+    made->Bounds = ProductBounds(made->Sorted);
+    kept = std::move(made);
+    return kept;
+}
+
+int32_t TEuroBet::ProductRank(const TArrCurrency& sorted, TCurrency product) {
+    int64_t low = 0, high = static_cast<int64_t>(sorted.size()) - 1, probe = 0;
+    while (low <= high) {
+        probe = (low + high) / 2;
+        if (sorted[probe] == product) {
+            const auto first = std::lower_bound(sorted.begin(), sorted.begin() + probe, product);
+            return static_cast<int32_t>(first - sorted.begin()) + 1;
+        }
+        if (sorted[probe] < product)
+            low = probe + 1;
+        else
+            high = probe - 1;
+    }
+    return static_cast<int32_t>(probe) + 1;
+}
+
+TProductBounds TEuroBet::ProductBounds(const TArrCurrency& sorted) {
+    TProductBounds bounds{};
+    if (sorted.empty()) return bounds;
+    const size_t step = sorted.size() / kProductBounds;
+    for (size_t k = 0; k < kProductBounds; ++k) bounds[k] = sorted[step * k];
+    return bounds;
+}
+
+int TEuroBet::ProductZone(const TProductBounds& bounds, TCurrency product) {
+    int zone = 0;
+    while (zone < kProductBounds && bounds[zone] < product) ++zone;
+    return zone;
+}
+
+// ---- expected prize ------------------------------------------------------------
+
+TProbabilities TEuroBet::ImpliedProbabilities(const TOddsRecord& odds) {
+    TProbabilities probabilities{};
+    for (int m = 0; m < kMatches; ++m) {
+        const auto& o = odds[m];
+        // Missing odds leave the match at 0, so no expectation is computed with it.
+        if (o[0] <= 0 || o[1] <= 0 || o[2] <= 0) continue;
+        double inverse = 0;
+        for (TCurrency v : o) inverse += kCurrencyOne / static_cast<double>(v);
+        const double r = std::nearbyint(kCurrencyOne / inverse); // in ten-thousandths
+        for (int k = 0; k < 3; ++k) probabilities[m][k] = r / static_cast<double>(o[k]);
+    }
+    return probabilities;
+}
+
+int32_t TEuroBet::BonusExpectation(const TBinChipD& result, const TProbabilities& probabilities,
+                                   int64_t carryOver, int64_t sales, TCurrency poolRate) {
+    double p = 1;
+    for (int m = 0; m < kMatches; ++m)
+        if (const int s = CodeSlot(result[m]); s != kNoSlot) p *= probabilities[m][s];
+    if (!(p > 0)) return 0;
+    if (sales <= 0) sales = 25'000'000;
+    if (poolRate <= 0) poolRate = 4480;
+    const __int128 pool = RoundDivEven<__int128>(static_cast<__int128>(sales) * poolRate,
+                                                 kCurrencyOne);
+    const double value = std::nearbyint(2.0 * (static_cast<double>(carryOver) +
+                                               static_cast<double>(pool)) /
+                                        (static_cast<double>(sales) * p));
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    if (!std::isfinite(value) || value > kMax) return kMax;
+    if (value < std::numeric_limits<int32_t>::min()) return kMax;
+    return static_cast<int32_t>(value);
+}
+
+int TEuroBet::BonusZone(int64_t value) {
+    constexpr int kLastZone = 51;
+    if (value <= 0) return kLastZone;
+    return static_cast<int>(std::min<int64_t>((value - 1) / 100'000 + 1, kLastZone));
+}
+
+// ---- the database --------------------------------------------------------------
+
+std::string TEuroBet::GetIssueOdds(std::string_view issue) const {
+    return db_.QueryStr("SELECT LossRatio FROM FL_LossRatio WHERE LotIssue = ? "
+                        "ORDER BY PubCompany, OID LIMIT 1",
+                        "", {std::string(issue)});
+}
+
+bool TEuroBet::GetIssueOddsOrder(std::string_view issue, TCodeTexts& codes) const {
+    const std::string odds = GetIssueOdds(issue);
+    if (odds.empty()) {
+        codes = {};
+        return false;
+    }
+    codes = OrderOddsCodes(odds);
+    return true;
+}
+
+std::string TEuroBet::GetIssueOddsOrAsk(std::string_view issue, TPrompt& prompt,
+                                        const std::function<std::string()>& editOdds) const {
+    std::string odds = GetIssueOdds(issue);
+    if (odds.empty() && prompt.AskYesNo(kAskEditOdds) && editOdds) odds = editOdds();
+    return odds;
+}
+
+namespace {
+
+int64_t FirstCompanyValue(TdmLottery& db, std::string_view column, std::string_view issue) {
+    return db.QueryInt("SELECT " + std::string(column) +
+                           " FROM FL_LossRatio WHERE LotIssue = ? ORDER BY PubCompany, OID LIMIT 1",
+                       0, {std::string(issue)});
+}
+
+struct TOddsRow {
+    int64_t Oid = 0;
+    std::string Result;
+    int64_t Company = 0;
+    std::string Odds;
+};
+
+struct TOddsStats {
+    TCurrency Sum = 0;
+    int First = 0, Second = 0, Third = 0;
+    TCurrency Product = 0;
+    int32_t ProbID = 1, ProbZone = 1, BonusExp = 0, BonusExpZone = 0;
+};
+
+int SharedCodes(const TBinChipF& result, std::string_view codes) {
+    int hits = 0;
+    for (int m = 0; m < kMatches; ++m) {
+        const int s = CharSlot(codes[m]);
+        if (s != kNoSlot && (result[m] & CodeBit[codes[m] - '0']) != 0) ++hits;
+    }
+    return hits;
+}
+
+} // namespace
+
+int64_t TEuroBet::GetProbID(std::string_view issue) const {
+    return FirstCompanyValue(db_, "ProbID", issue);
+}
+int64_t TEuroBet::GetProbZone(std::string_view issue) const {
+    return FirstCompanyValue(db_, "ProbZone", issue);
+}
+int64_t TEuroBet::GetBonusExpZone(std::string_view issue) const {
+    return FirstCompanyValue(db_, "BonusExpZone", issue);
+}
+
+bool TEuroBet::UpdateOddsStats(TProgress* progress) {
+    std::vector<TOddsRow> rows;
+    db_.ForEachRow(
+        "SELECT a.OID, b.Result, a.PubCompany, a.LossRatio FROM FL_LossRatio AS a, FL_Issue AS b "
+        "WHERE a.LotIssue = b.LotIssue AND b.Result IS NOT NULL AND length(b.Result) > 2 "
+        "AND (a.LossRatioAvg IS NULL OR a.LossRatioAvg <= 0 OR a.ProbID IS NULL OR a.ProbID <= 0) "
+        "ORDER BY a.OID",
+        {}, [&](const TDbRow& row) {
+            rows.push_back({row.Int(0), row.Str(1), row.Int(2), row.Str(3)});
+            return true;
+        });
+    if (rows.empty()) return false;
+    if (progress) {
+        progress->SetInfo(kStatsInfo);
+        progress->SetMax(static_cast<int64_t>(rows.size()));
+    }
+    int64_t done = 0;
+    for (const TOddsRow& row : rows) {
+        if (progress) progress->SetPosition(++done);
+        std::string result = Trim(row.Result);
+        const size_t n = result.size();
+        // A result with fewer than 13 matches is not drawn yet; more than 14 is no result.
+        if (n <= 12 || n > kMatches) continue;
+        if (n == 13) result += '#';
+        const TBinChipF bits = TAChipFunc::TextToBin(result);
+        const TBinChipD codes = MaskToCodes(bits);
+        const TOddsRecord odds = ParseOdds(Trim(row.Odds));
+        const TCodeTexts order = OrderOddsCodes(odds);
+        TOddsStats s;
+        s.Sum = OddsSum(odds, codes);
+        s.First = SharedCodes(bits, order[0]);
+        s.Second = SharedCodes(bits, order[1]);
+        s.Third = static_cast<int>(n) - s.First - s.Second;
+        s.Product = OddsProduct(odds, codes);
+        if (s.Product > kCurrencyOne && n == kMatches && row.Company == 1) {
+            const auto products = ProductsFor(odds);
+            s.ProbID = ProductRank(products->Sorted, s.Product);
+            s.ProbZone = ProductZone(products->Bounds, s.Product);
+            s.BonusExp = BonusExpectation(codes, ImpliedProbabilities(odds), 0, 0, 0);
+            s.BonusExpZone = BonusZone(s.BonusExp);
+        }
+        // A failing row keeps its old values and comes back next time.
+        db_.ExecSql("UPDATE FL_LossRatio SET LossRatioAvg = ?, FirstShot = ?, SecondShot = ?, "
+                    "ThirdShot = ?, BetMult = ?, ProbID = ?, ProbZone = ?, BonusExp = ?, "
+                    "BonusExpZone = ? WHERE OID = ?",
+                    {static_cast<double>(s.Sum) / kCurrencyOne, int64_t{s.First},
+                     int64_t{s.Second}, int64_t{s.Third},
+                     static_cast<double>(s.Product) / kCurrencyOne, int64_t{s.ProbID},
+                     int64_t{s.ProbZone}, int64_t{s.BonusExp}, int64_t{s.BonusExpZone}, row.Oid});
+    }
+    return true;
+}
+
+void TEuroBet::ResetOddsStats(TProgress* progress) {
+    db_.ExecSql("UPDATE FL_LossRatio SET LossRatioAvg = NULL");
+    UpdateOddsStats(progress);
+}
+
+} // namespace velquor
