@@ -33,6 +33,11 @@ using TArrBinChipF = std::vector<TBinChipF>;
 using TStrArrayChip = std::vector<std::string>;
 using TIntArrayChip = std::vector<int32_t>;
 using TByteArrayChip = std::vector<uint8_t>;
+// Flags of the matches a computation looks at.
+using TPositionSet = std::array<bool, kMatches>;
+// Three texts of one code per match: by odds favourite, middle, highest; by
+// tips most, second most, least recommended.
+using TCodeTexts = std::array<std::string, 3>;
 
 inline constexpr uint8_t kBitAll = 11; // bits of codes 0, 1 and 3
 

@@ -30,15 +30,6 @@ constexpr int CharSlot(char c) {
 
 constexpr std::array<char, 3> kSlotChar{'3', '1', '0'};
 
-// q = x / d rounded to the nearest integer, halves to even (d > 0).
-template <typename T> T RoundDivEven(T x, T d) {
-    T q = x / d;
-    const T r = x % d;
-    const T twice = r < 0 ? -2 * r : 2 * r;
-    if (twice > d || (twice == d && (q & 1) != 0)) q += x < 0 ? -1 : 1;
-    return q;
-}
-
 // One step of a product: p × odds / 10000, rounded halves to even. Products
 // beyond the 64-bit range stay at its end rather than wrap.
 inline TCurrency MulOdds(TCurrency p, TCurrency odds) {
@@ -52,20 +43,6 @@ inline TCurrency MulOdds(TCurrency p, TCurrency odds) {
 
 TCurrency Average(TCurrency sum, int64_t count) {
     return count == 0 ? 0 : RoundDivEven<int64_t>(sum, count);
-}
-
-// A decimal number with "." as decimal point, as ten-thousandths.
-bool ReadCurrency(std::string_view text, TCurrency& value) {
-    text = TrimView(text);
-    if (text.empty()) return false;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v,
-                                           std::chars_format::fixed);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
-    const double scaled = std::nearbyint(v * kCurrencyOne);
-    if (std::fabs(scaled) >= 9.0e18) return false;
-    value = static_cast<TCurrency>(scaled);
-    return true;
 }
 
 // The lines of a text whose "#" are line breaks.
@@ -115,6 +92,20 @@ void RadixSort(TArrCurrency& values) {
 
 // ---- texts and files ---------------------------------------------------------
 
+bool TEuroBet::ReadOddsValue(std::string_view text, TCurrency& value) {
+    text = TrimView(text);
+    if (text.empty()) return false;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v,
+                                           std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    const double scaled = std::nearbyint(v * kCurrencyOne);
+    if (std::fabs(scaled) >= 9.0e18) return false;
+    value = static_cast<TCurrency>(scaled);
+    return true;
+}
+
+
 TOddsRecord TEuroBet::ParseOdds(std::string_view text) {
     TOddsRecord odds{};
     const std::vector<std::string_view> lines = OddsLines(text);
@@ -125,7 +116,7 @@ TOddsRecord TEuroBet::ParseOdds(std::string_view text) {
         if (first.empty() || first == "-") continue;
         std::array<TCurrency, 3> triple{};
         bool read = k + 2 < lines.size();
-        for (size_t j = 0; read && j < 3; ++j) read = ReadCurrency(lines[k + j], triple[j]);
+        for (size_t j = 0; read && j < 3; ++j) read = ReadOddsValue(lines[k + j], triple[j]);
         if (read) odds[m] = triple;
     }
     return odds;

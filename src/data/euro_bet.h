@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/currency.h"
 #include "core/lottery.h"
 
 namespace velquor {
@@ -21,21 +22,12 @@ class TdmLottery;
 class TProgress;
 class TPrompt;
 
-// Fixed point with four decimals: 1.0000 is 10000.
-using TCurrency = int64_t;
-inline constexpr TCurrency kCurrencyOne = 10000;
-using TArrCurrency = std::vector<TCurrency>;
 
 // [match][k]: k = 0 home win (code 3), 1 draw (code 1), 2 away win (code 0).
 // Missing odds are 0.
 using TOddsRecord = std::array<std::array<TCurrency, 3>, kMatches>;
-// Flags of the matches a computation looks at.
-using TPositionSet = std::array<bool, kMatches>;
 // Per match: home, draw, away.
 using TProbabilities = std::array<std::array<double, 3>, kMatches>;
-// Per match codes: favourites / middle / highest odds, or most / second /
-// least recommended.
-using TCodeTexts = std::array<std::string, 3>;
 
 inline constexpr int kProductBounds = 27;
 using TProductBounds = std::array<TCurrency, kProductBounds>;
@@ -54,6 +46,8 @@ public:
 
     // ---- texts and files --------------------------------------------------
     static TOddsRecord ParseOdds(std::string_view text);
+    // One odds value: a decimal number with "." as decimal point.
+    static bool ReadOddsValue(std::string_view text, TCurrency& value);
     // The odds text of a ".pl" file, one-line or INI form; empty when the
     // file is missing, empty, unreadable or of another form.
     static std::string ReadOddsFile(const std::filesystem::path& file);

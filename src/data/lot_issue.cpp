@@ -8,7 +8,9 @@
 #include <limits>
 
 #include "core/str_util.h"
+#include "data/euro_bet.h"
 #include "data/match.h"
+#include "data/media_func.h"
 
 namespace velquor {
 
@@ -225,6 +227,10 @@ std::string TLotIssueOne::GetLastMediaIssue() const {
     return db_.QueryStr("SELECT MAX(LotIssue) FROM FL_MediaCommend WHERE FsCount > 0", "");
 }
 
+std::string TLotIssueOne::GetIssueResult(std::string_view issue) const {
+    return db_.QueryStr("SELECT Result FROM FL_Issue WHERE LotIssue = ?", "", {Text(issue)});
+}
+
 std::string TLotIssueOne::GetLastMatchIssue() const {
     return db_.QueryStr("SELECT MAX(LotIssue) FROM FL_Player", "");
 }
@@ -247,7 +253,17 @@ void TLotIssue::UpdateStats(TProgress* progress) {
     TMatch(db_).RecalcMatchResults(false);
 }
 
-void TLotIssue::ComputeTipAndOddsStats(bool /*rebuild*/, TProgress* /*progress*/) {}
+void TLotIssue::ComputeTipAndOddsStats(bool rebuild, TProgress* progress) {
+    TMediaFunc media(db_);
+    TEuroBet odds(db_);
+    if (rebuild) {
+        media.ResetTipHits(progress);
+        odds.ResetOddsStats(progress);
+    } else {
+        media.UpdateTipHits(progress);
+        odds.UpdateOddsStats(progress);
+    }
+}
 
 TArrTeamVs TLotIssue::GetMatches(std::string_view issue) const {
     TArrTeamVs matches;

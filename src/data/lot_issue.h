@@ -136,6 +136,8 @@ public:
     // when there is none.
     double GetNextDrawDate() const;
     std::string GetLastMediaIssue() const;
+    // The issue's own result as stored; empty when the issue is missing.
+    std::string GetIssueResult(std::string_view issue) const;
     std::string GetLastMatchIssue() const;
     // The largest issue of a table; empty for a name that is no table name.
     std::string GetMaxIssue(std::string_view table) const;
@@ -159,12 +161,10 @@ public:
     // The same for every issue.
     bool DeleteAllIssueData();
 
-protected:
-    // The computations that stand on odds and media tips: the hit counts of
-    // the tips and the statistics of the odds rows, all of them (rebuild) or
-    // those not yet computed. They are not part of the issue data; until
-    // they exist nothing is computed here.
-    virtual void ComputeTipAndOddsStats(bool rebuild, TProgress* progress);
+private:
+    // The hit counts of the media tips and the statistics of the odds rows,
+    // all of them (rebuild) or those not yet computed.
+    void ComputeTipAndOddsStats(bool rebuild, TProgress* progress);
 };
 
 // The issue number of a year and serial: 2005 and 14 give "2005014".

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/a_chip_func.h"
+#include "core/currency.h"
 #include "core/interaction.h"
 #include "core/lot_func.h"
 #include "core/str_util.h"
@@ -24,11 +25,7 @@ std::string Text(std::string_view s) {
 
 // num * 10000 / den rounded to the nearest integer, halves to even.
 int64_t Share(int64_t num, int64_t den) {
-    const int64_t scaled = num * 10000;
-    int64_t q = scaled / den;
-    const int64_t r2 = (scaled % den) * 2;
-    if (r2 > den || (r2 == den && (q & 1) != 0)) ++q;
-    return q;
+    return RoundDivEven<int64_t>(num * 10000, den);
 }
 
 // The part of a statement over the tips of two media of the same issue, with
@@ -134,7 +131,7 @@ bool TMediaFunc::UpdateTipHits(TProgress* progress) {
         for (const auto& row : rows) {
             if (progress && progress->Cancelled()) break;
             if (first || row.issue != lastIssue) {
-                result = Trim(issues.GetResultBack(row.issue, 0));
+                result = Trim(issues.GetIssueResult(row.issue));
                 lastIssue = row.issue;
                 first = false;
             }
@@ -280,7 +277,7 @@ void TMediaFunc::ForEachTipPair(std::string_view a, std::string_view b, int last
     });
     const TLotIssue issues(db_);
     for (const auto& row : rows) {
-        const std::string result = Trim(issues.GetResultBack(row.issue, 0));
+        const std::string result = Trim(issues.GetIssueResult(row.issue));
         if (result.size() <= kMinPairResultLength) continue;
         pair(TAChipFunc::TextToBin(TrimView(row.tipA)), TAChipFunc::TextToBin(TrimView(row.tipB)),
              TAChipFunc::TextToBin(result));

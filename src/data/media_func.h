@@ -20,11 +20,8 @@ class TProgress;
 
 // [match][k]: k = 0 for code 0, 1 for code 1, 2 for code 3.
 using TTipCodeCounts = std::array<std::array<int32_t, 3>, kMatches>;
-// The most, the second most and the least recommended code of every match.
-using TCodeTexts = std::array<std::string, 3>;
 // A set of hit counts or of differences, index 0..14.
 using THitSet = std::array<bool, kMatches + 1>;
-using TPositionSet = std::array<bool, kMatches>;
 
 // Shares are fractions times 10000, rounded; this one means "not enough data".
 inline constexpr int64_t kNoShare = -10000;

@@ -1,0 +1,24 @@
+// Fixed point with four decimals, as money and odds are kept, and the
+// rounding every computation on it uses: to the nearest, halves to even.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velquor {
+
+// 1.0000 is 10000.
+using TCurrency = int64_t;
+inline constexpr TCurrency kCurrencyOne = 10000;
+using TArrCurrency = std::vector<TCurrency>;
+
+// x / d rounded to the nearest integer, halves to even (d > 0).
+template <typename T> constexpr T RoundDivEven(T x, T d) {
+    T q = x / d;
+    const T r = x % d;
+    const T twice = r < 0 ? -2 * r : 2 * r;
+    if (twice > d || (twice == d && (q & 1) != 0)) q += x < 0 ? -1 : 1;
+    return q;
+}
+
+} // namespace velquor
