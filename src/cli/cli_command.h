@@ -16,6 +16,7 @@ namespace velquor {
 
 class TChipStream;
 class TProgress;
+class TWorkbench;
 
 struct TCliContext {
     std::vector<std::string> args;             // positional arguments
@@ -77,6 +78,12 @@ bool SaveResult(TCliContext& c, const std::string& file, TChipStream& store);
 // IN OUT commands: load args[0], apply, save args[1].
 int Transform(TCliContext& c, const std::function<bool(TChipStream&)>& apply);
 
+// Sets up the program folder and opens its database; false (with the
+// reason printed) when either fails.
+bool OpenWorkbenchDb(TCliContext& c, TWorkbench& wb);
+// The issue has no odds: said, and the command refused.
+int RefuseNoOdds(TCliContext& c, const std::string& issue);
+
 // The command tables of each subsystem.
 std::vector<TCliCommand> BetCommands();
 std::vector<TCliCommand> ResultCommands();
@@ -86,5 +93,6 @@ std::vector<TCliCommand> ConfigCommands();
 std::vector<TCliCommand> FilterCommands();
 std::vector<TCliCommand> DbAdminCommands();
 std::vector<TCliCommand> DbCommands();
+std::vector<TCliCommand> OddsCommands();
 
 } // namespace velquor

@@ -8,25 +8,16 @@ namespace velquor {
 
 namespace {
 
-bool OpenDb(TCliContext& c, TWorkbench& wb) {
-    std::string error;
-    if (!TLotteryInit::Run(wb, c.Value("home"), error) || !wb.OpenDatabase(error)) {
-        c.err << error << '\n';
-        return false;
-    }
-    return true;
-}
-
 int CmdDbInit(TCliContext& c) {
     TWorkbench wb;
-    if (!OpenDb(c, wb)) return kRefused;
+    if (!OpenWorkbenchDb(c, wb)) return kRefused;
     c.out << wb.Db->FileName().string() << '\n';
     return kOk;
 }
 
 int CmdDbRunScript(TCliContext& c) {
     TWorkbench wb;
-    if (!OpenDb(c, wb)) return kRefused;
+    if (!OpenWorkbenchDb(c, wb)) return kRefused;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(c.args[0], ec)) {
         c.err << "对不起，文件不存在：" << QuoteInput(c.args[0], 1000) << '\n';

@@ -12,9 +12,7 @@
 
 namespace velquor {
 
-namespace {
-
-bool OpenIssueDb(TCliContext& c, TWorkbench& wb) {
+bool OpenWorkbenchDb(TCliContext& c, TWorkbench& wb) {
     std::string error;
     if (!TLotteryInit::Run(wb, c.Value("home"), error) || !wb.OpenDatabase(error)) {
         c.err << error << '\n';
@@ -22,6 +20,8 @@ bool OpenIssueDb(TCliContext& c, TWorkbench& wb) {
     }
     return true;
 }
+
+namespace {
 
 int Closing(TCliContext& c, const TRecordsOutcome& outcome, bool countedIsSuccess) {
     if (!outcome.Ok || (countedIsSuccess && outcome.Count == 0)) {
@@ -34,13 +34,13 @@ int Closing(TCliContext& c, const TRecordsOutcome& outcome, bool countedIsSucces
 
 int CmdDbImport(TCliContext& c) {
     TWorkbench wb;
-    if (!OpenIssueDb(c, wb)) return kRefused;
+    if (!OpenWorkbenchDb(c, wb)) return kRefused;
     return Closing(c, TDrawRecords::Import(*wb.Db, c.args[0]), false);
 }
 
 int CmdDbExport(TCliContext& c) {
     TWorkbench wb;
-    if (!OpenIssueDb(c, wb)) return kRefused;
+    if (!OpenWorkbenchDb(c, wb)) return kRefused;
     const bool codes = c.flags.count("codes") > 0;
     const auto outcome = codes ? TDrawRecords::ExportCodes(*wb.Db, c.args[0])
                                : TDrawRecords::ExportRecords(*wb.Db, c.args[0]);
@@ -49,7 +49,7 @@ int CmdDbExport(TCliContext& c) {
 
 int CmdDbIssues(TCliContext& c) {
     TWorkbench wb;
-    if (!OpenIssueDb(c, wb)) return kRefused;
+    if (!OpenWorkbenchDb(c, wb)) return kRefused;
     TLineWriter out(c.out);
     for (const std::string& issue :
          SplitLines(TLotIssue(*wb.Db).GetIssueList(c.flags.count("all") > 0)))
@@ -66,7 +66,7 @@ std::string EndTimeText(double endTime) {
 
 int CmdDbShow(TCliContext& c) {
     TWorkbench wb;
-    if (!OpenIssueDb(c, wb)) return kRefused;
+    if (!OpenWorkbenchDb(c, wb)) return kRefused;
     const std::string& issue = c.args[0];
     TLotIssue issues(*wb.Db);
     TLotIssueInfo info;

@@ -12,6 +12,8 @@
 #include "core/lot_func.h"
 #include "core/lottery.h"
 #include "core/str_util.h"
+#include "data/euro_bet.h"
+#include "data/lot_issue.h"
 
 namespace velquor {
 
@@ -96,15 +98,27 @@ int CmdResultMerge(TCliContext& c) {
 int CmdResultSort(TCliContext& c) {
     const auto mode = IntOption(c, "mode", 1, 99);
     if (!mode) {
-        c.err << "对不起，请用 --mode 给出排序方式（1、21 或 22）！\n";
+        c.err << "对不起，请用 --mode 给出排序方式（1、21 至 26）！\n";
         return kUsage;
     }
-    if (*mode != 1 && *mode != 21 && *mode != 22) {
-        c.err << "对不起，排序方式只能是 1、21 或 22！\n";
+    if (*mode != 1 && !(*mode >= 21 && *mode <= 26)) {
+        c.err << "对不起，排序方式只能是 1、21 至 26！\n";
         return kUsage;
+    }
+    std::string odds;
+    if (TChipStream::IsOddsSort(static_cast<int>(*mode))) {
+        TWorkbench wb;
+        if (!OpenWorkbenchDb(c, wb)) return kRefused;
+        const std::string issue = c.Value("issue").value_or(TLotIssue(*wb.Db).GetCurrentIssue());
+        if (issue.empty()) {
+            c.err << "对不起，请用 --issue 给出期号！\n";
+            return kUsage;
+        }
+        odds = TEuroBet(*wb.Db).GetIssueOdds(issue);
+        if (odds.empty()) return RefuseNoOdds(c, issue);
     }
     return Transform(c, [&](TChipStream& s) {
-        s.SortBy(static_cast<int>(*mode), c.progress);
+        s.SortBy(static_cast<int>(*mode), c.progress, odds);
         return true;
     });
 }
@@ -189,9 +203,10 @@ std::vector<TCliCommand> ResultCommands() {
          CmdResultExpand},
         {"result merge", "result merge IN OUT", "把投注结果合成复式", {}, {}, 2, 2, CmdResultMerge},
         {"result sort",
-         "result sort IN OUT --mode N",
-         "排序：1 按字母顺序，21 按注数由小到大，22 由大到小",
-         {"mode"},
+         "result sort IN OUT --mode N [--issue ISSUE]",
+         "排序：1 按字母顺序，21/22 按注数由小到大/由大到小，23/24 按赔率和，25/26 "
+         "按赔率概率积（复式先分解；赔率取 --issue 期，默认当前期）",
+         {"mode", "issue"},
          {},
          2,
          2,

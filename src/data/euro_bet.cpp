@@ -380,6 +380,20 @@ int TEuroBet::BonusZone(int64_t value) {
     return static_cast<int>(std::min<int64_t>((value - 1) / 100'000 + 1, kLastZone));
 }
 
+TOutcomeStats TEuroBet::OutcomeStats(const TOddsRecord& odds, const TBinChipD& outcome,
+                                     bool ranked) {
+    TOutcomeStats s;
+    s.Sum = OddsSum(odds, outcome);
+    s.Product = OddsProduct(odds, outcome);
+    if (!ranked || s.Product <= kCurrencyOne) return s;
+    const auto products = ProductsFor(odds);
+    s.ProbID = ProductRank(products->Sorted, s.Product);
+    s.ProbZone = ProductZone(products->Bounds, s.Product);
+    s.BonusExp = BonusExpectation(outcome, ImpliedProbabilities(odds), 0, 0, 0);
+    s.BonusExpZone = BonusZone(s.BonusExp);
+    return s;
+}
+
 // ---- the database --------------------------------------------------------------
 
 std::string TEuroBet::GetIssueOdds(std::string_view issue) const {
@@ -418,13 +432,6 @@ struct TOddsRow {
     std::string Result;
     int64_t Company = 0;
     std::string Odds;
-};
-
-struct TOddsStats {
-    TCurrency Sum = 0;
-    int First = 0, Second = 0, Third = 0;
-    TCurrency Product = 0;
-    int32_t ProbID = 1, ProbZone = 1, BonusExp = 0, BonusExpZone = 0;
 };
 
 int SharedCodes(const TBinChipF& result, std::string_view codes) {
@@ -476,25 +483,15 @@ bool TEuroBet::UpdateOddsStats(TProgress* progress) {
         const TBinChipD codes = MaskToCodes(bits);
         const TOddsRecord odds = ParseOdds(Trim(row.Odds));
         const TCodeTexts order = OrderOddsCodes(odds);
-        TOddsStats s;
-        s.Sum = OddsSum(odds, codes);
-        s.First = SharedCodes(bits, order[0]);
-        s.Second = SharedCodes(bits, order[1]);
-        s.Third = static_cast<int>(n) - s.First - s.Second;
-        s.Product = OddsProduct(odds, codes);
-        if (s.Product > kCurrencyOne && n == kMatches && row.Company == 1) {
-            const auto products = ProductsFor(odds);
-            s.ProbID = ProductRank(products->Sorted, s.Product);
-            s.ProbZone = ProductZone(products->Bounds, s.Product);
-            s.BonusExp = BonusExpectation(codes, ImpliedProbabilities(odds), 0, 0, 0);
-            s.BonusExpZone = BonusZone(s.BonusExp);
-        }
+        const TOutcomeStats s = OutcomeStats(odds, codes, n == kMatches && row.Company == 1);
+        const int first = SharedCodes(bits, order[0]);
+        const int second = SharedCodes(bits, order[1]);
         // A failing row keeps its old values and comes back next time.
         db_.ExecSql("UPDATE FL_LossRatio SET LossRatioAvg = ?, FirstShot = ?, SecondShot = ?, "
                     "ThirdShot = ?, BetMult = ?, ProbID = ?, ProbZone = ?, BonusExp = ?, "
                     "BonusExpZone = ? WHERE OID = ?",
-                    {static_cast<double>(s.Sum) / kCurrencyOne, int64_t{s.First},
-                     int64_t{s.Second}, int64_t{s.Third},
+                    {static_cast<double>(s.Sum) / kCurrencyOne, int64_t{first}, int64_t{second},
+                     static_cast<int64_t>(n) - first - second,
                      static_cast<double>(s.Product) / kCurrencyOne, int64_t{s.ProbID},
                      int64_t{s.ProbZone}, int64_t{s.BonusExp}, int64_t{s.BonusExpZone}, row.Oid});
     }

@@ -40,6 +40,14 @@ struct TOddsProducts {
     TProductBounds Bounds{};
 };
 
+// What the odds say of one outcome: the odds sum and product of its codes,
+// its rank and zone among all outcomes, and the expected first prize.
+struct TOutcomeStats {
+    TCurrency Sum = 0;
+    TCurrency Product = 0;
+    int32_t ProbID = 1, ProbZone = 1, BonusExp = 0, BonusExpZone = 0;
+};
+
 class TEuroBet {
 public:
     explicit TEuroBet(TdmLottery& db) : db_(db) {}
@@ -96,6 +104,10 @@ public:
     static int32_t BonusExpectation(const TBinChipD& result, const TProbabilities& probabilities,
                                     int64_t carryOver, int64_t sales, TCurrency poolRate);
     static int BonusZone(int64_t value);
+    // Rank, zone and prize only with ranked set (a whole result of bookmaker
+    // 1) and a product above 1; otherwise 1, 1, 0, 0.
+    static TOutcomeStats OutcomeStats(const TOddsRecord& odds, const TBinChipD& outcome,
+                                      bool ranked);
 
     // ---- the database -------------------------------------------------------
     // The first stored odds of the issue (bookmaker 1 when present).
