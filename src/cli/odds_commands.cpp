@@ -34,10 +34,7 @@ int CmdOddsImport(TCliContext& c) {
     const auto company = IntOption(c, "company", 1, INT32_MAX);
     const std::string& issue = c.args[0];
     const std::string odds = TEuroBet::ReadOddsFile(c.args[1]);
-    const TOddsRecord parsed = TEuroBet::ParseOdds(odds);
-    bool any = false;
-    for (const auto& match : parsed) any = any || match != std::array<TCurrency, 3>{};
-    if (!any) {
+    if (!TEuroBet::HasOdds(odds)) {
         c.err << "对不起，" << QuoteInput(c.args[1]) << " 中没有可用的赔率数据！\n";
         return kRefused;
     }

@@ -139,6 +139,12 @@ std::string TEuroBet::ReadOddsFile(const std::filesystem::path& file) {
     return Trim(entry.substr(0, bytes));
 }
 
+bool TEuroBet::HasOdds(std::string_view oddsText) {
+    const TOddsRecord odds = ParseOdds(oddsText);
+    return std::any_of(odds.begin(), odds.end(),
+                       [](const auto& m) { return m != std::array<TCurrency, 3>{}; });
+}
+
 bool TEuroBet::WriteOddsFile(const std::filesystem::path& file, std::string_view odds) {
     const auto gbk = Utf8ToGbk(odds);
     return gbk && SaveFileAtomic(file, *gbk);
@@ -415,8 +421,8 @@ bool TEuroBet::GetIssueOddsOrder(std::string_view issue, TCodeTexts& codes) cons
 std::string TEuroBet::GetIssueOddsOrAsk(std::string_view issue, TPrompt& prompt,
                                         const std::function<std::string()>& editOdds) const {
     std::string odds = GetIssueOdds(issue);
-    if (odds.empty() && prompt.AskYesNo(kAskEditOdds) && editOdds) odds = editOdds();
-    return odds;
+    if (!HasOdds(odds) && prompt.AskYesNo(kAskEditOdds) && editOdds) odds = editOdds();
+    return HasOdds(odds) ? odds : std::string();
 }
 
 namespace {

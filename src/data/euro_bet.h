@@ -113,8 +113,11 @@ public:
     // The first stored odds of the issue (bookmaker 1 when present).
     std::string GetIssueOdds(std::string_view issue) const;
     bool GetIssueOddsOrder(std::string_view issue, TCodeTexts& codes) const;
+    // True when at least one match of the text has odds.
+    static bool HasOdds(std::string_view oddsText);
     // The issue's odds; when it has none, asks whether to edit them now and
-    // takes what the editor gives. Empty when there are still no odds.
+    // takes what the editor gives. Empty when there are still no odds (a
+    // text without a single value counts as none).
     std::string GetIssueOddsOrAsk(std::string_view issue, TPrompt& prompt,
                                   const std::function<std::string()>& editOdds) const;
     static constexpr std::string_view kAskEditOdds =

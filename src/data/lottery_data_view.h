@@ -83,8 +83,8 @@ public:
     // Per match: position, home, " VS ", away; position " 主队 VS 客队" when
     // the issue has no such match.
     static std::array<std::string, kMatches> OddsRowTitles(const TArrTeamVs& matches);
-    static constexpr std::string_view kOddsFilesLater =
-        "赔率文件的导入和保存将随赔率文件功能一起提供。";
+    static constexpr std::string_view kNoOddsInFile = "对不起，该文件中没有赔率数据！";
+    static constexpr std::string_view kOddsFileNotSaved = "对不起，赔率文件保存失败！";
 
     // ---- media tips ----------------------------------------------------------
     // The media names the editor offers; any other name may be typed.

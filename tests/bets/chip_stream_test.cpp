@@ -178,6 +178,41 @@ TEST(ChipStream, SortModes) {
     EXPECT_EQ(s.TotalBets(), 1 + 1 + 9 + 2);
 }
 
+TEST(ChipStream, SortByOddsSumAndProduct) {
+    // Match 1: 1.5 3.0 5.0; match 2: 1.2 2.9 6.0; the other matches 1.0 each.
+    std::string odds = "1.5#3.0#5.0#1.2#2.9#6.0#";
+    for (int m = 2; m < kMatches; ++m) odds += "1#1#1#";
+    // First two matches, sum (less 12) and product:
+    // 13: 4.2 3.6 · 11: 5.9 8.7 · 03: 6.2 6.0 · 30: 7.5 9.0 · 01: 7.9 14.5
+    const std::string tail(12, '3');
+    const std::vector<std::string> bySum{"13" + tail, "11" + tail, "03" + tail, "30" + tail,
+                                         "01" + tail};
+    const std::vector<std::string> byProduct{"13" + tail, "03" + tail, "11" + tail, "30" + tail,
+                                             "01" + tail};
+    struct TCase {
+        int mode;
+        std::vector<std::string> order;
+    };
+    const std::vector<TCase> cases{{23, bySum},
+                                   {24, {bySum.rbegin(), bySum.rend()}},
+                                   {25, byProduct},
+                                   {26, {byProduct.rbegin(), byProduct.rend()}}};
+    for (const auto& c : cases) {
+        // The compound is expanded before the sort.
+        TChipStream s = testing::StoreOf({"(01)(31)" + tail, "30" + tail});
+        ASSERT_TRUE(s.SortBy(c.mode, nullptr, odds)) << c.mode;
+        EXPECT_EQ(Texts(s), c.order) << c.mode;
+        EXPECT_EQ(s.CompoundCount(), 0);
+        EXPECT_EQ(s.TotalBets(), 5);
+    }
+    // Without odds nothing changes, not even the compound.
+    TChipStream s = testing::StoreOf({"(01)(31)" + tail, "30" + tail});
+    const auto before = s.Block();
+    EXPECT_FALSE(s.SortBy(23));
+    EXPECT_FALSE(s.SortBy(26, nullptr, ""));
+    EXPECT_EQ(s.Block(), before);
+}
+
 std::string Reserved(const TBlock& block) {
     return std::string(reinterpret_cast<const char*>(block.data()) + kReservedAt, kReservedSize);
 }

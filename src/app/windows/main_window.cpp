@@ -31,6 +31,7 @@
 #include "app/result_list.h"
 #include "app/windows/config_window.h"
 #include "app/workbench.h"
+#include "data/euro_bet.h"
 #include "data/lot_issue.h"
 #include "data/lottery_data_view.h"
 #include "data/windows/lottery_data_window.h"
@@ -381,7 +382,24 @@ void TfrmMain::BuildMenus() {
     addActions({actCodeRandom_, actCodeSelectAll_, actCodeClearAll_, actCodeInput_});
 
     findChild<QMenu*>(QStringLiteral("mnuFilter"))->addAction(actFilter_);
-    findChild<QMenu*>(QStringLiteral("mnuResult"))->addAction(actLoadResult_);
+    auto* resultMenu = findChild<QMenu*>(QStringLiteral("mnuResult"));
+    resultMenu->addAction(actLoadResult_);
+    resultMenu->addSeparator();
+    QMenu* sortMenu = resultMenu->addMenu(QStringLiteral("投注结果排序"));
+    sortMenu->setObjectName(QStringLiteral("mnuResultSort"));
+    const std::pair<int, const char*> sorts[] = {
+        {1, "按字母顺序"},           {21, "按投注注数(由小到大)"}, {22, "按投注注数(由大到小)"},
+        {23, "按赔率和(由小到大)"}, {24, "按赔率和(由大到小)"},   {25, "按赔率概率积(由小到大)"},
+        {26, "按赔率概率积(由大到小)"}};
+    for (const auto& [mode, caption] : sorts) {
+        QAction* item = sortMenu->addAction(QString::fromUtf8(caption));
+        item->setObjectName(QStringLiteral("actResultSort%1").arg(mode));
+        connect(item, &QAction::triggered, this, [this, mode = mode] { SortResult(mode); });
+    }
+    sortMenu->addSeparator();
+    QAction* shuffle = sortMenu->addAction(QStringLiteral("乱序重排"));
+    shuffle->setObjectName(QStringLiteral("actResultShuffle"));
+    connect(shuffle, &QAction::triggered, this, &TfrmMain::ShuffleResult);
     addAction(actFilter_);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
@@ -411,6 +429,34 @@ void TfrmMain::BuildMenus() {
     QMenu* system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
     system->setObjectName(QStringLiteral("mnuSystem"));
     system->addAction(actSysConfig_);
+}
+
+void TfrmMain::SortResult(int mode) {
+    TChipStream& store = *workbench_.CurrentStore;
+    if (store.RecordCount() < 2) return;
+    std::string odds;
+    if (TChipStream::IsOddsSort(mode)) {
+        if (!workbench_.Db || !workbench_.Db->IsOpen()) {
+            TMessageBox::ShowWarning(this, FromUtf8(dbError_));
+            return;
+        }
+        TMessageBox prompt(this);
+        odds = TEuroBet(*workbench_.Db).GetIssueOddsOrAsk(
+            workbench_.CurrentIssue, prompt,
+            [this] { return PickOdds(workbench_, this).toStdString(); });
+        if (odds.empty()) return;
+    }
+    TfrmProgress::RunTask(this, {}, {}, {}, [&](TProgress& progress) {
+        return store.SortBy(mode, &progress, odds);
+    });
+    ShowResultPage(1, true);
+}
+
+void TfrmMain::ShuffleResult() {
+    TChipStream& store = *workbench_.CurrentStore;
+    if (store.RecordCount() < 2) return;
+    store.Shuffle();
+    ShowResultPage(1, false);
 }
 
 void TfrmMain::OpenLotteryDatabase() {

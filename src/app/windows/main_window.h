@@ -55,6 +55,12 @@ public:
     void OpenLotteryData(int page);
     // The issue the program works on; the bet panel shows its teams.
     void SetCurrentIssue(const std::string& issue);
+    // "投注结果排序": the current result sorted by the mode of the store's
+    // SortBy; the odds orders use the current issue's odds, asking to edit
+    // them when there are none. Page 1 is shown afterwards.
+    void SortResult(int mode);
+    // "乱序重排".
+    void ShuffleResult();
 
 protected:
     // The first time the window shows, what start-up has to tell the user

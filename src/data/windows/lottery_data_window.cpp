@@ -25,6 +25,7 @@
 #include "app/workbench.h"
 #include "bets/windows/chip_edit_window.h"
 #include "data/draw_records.h"
+#include "data/euro_bet.h"
 #include "data/lot_issue.h"
 #include "data/windows/data_window_base.h"
 #include "data/windows/match_query_window.h"
@@ -400,11 +401,8 @@ QWidget* TfrmLotteryData::BuildOddsPage() {
     connect(refresh, &QPushButton::clicked, this, &TfrmLotteryData::LoadOdds);
     connect(save, &QPushButton::clicked, this, &TfrmLotteryData::SaveOdds);
     connect(del, &QPushButton::clicked, this, &TfrmLotteryData::DeleteOdds);
-    // The odds files (".pl") are read and written with the odds computations.
-    for (QPushButton* b : {import, exportFile}) {
-        b->setEnabled(false);
-        b->setToolTip(Q(TLotteryDataView::kOddsFilesLater));
-    }
+    connect(import, &QPushButton::clicked, this, &TfrmLotteryData::ImportOddsFile);
+    connect(exportFile, &QPushButton::clicked, this, &TfrmLotteryData::ExportOddsFile);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {import, exportFile}) buttons->addWidget(b);
     buttons->addStretch(1);
@@ -764,10 +762,37 @@ void TfrmLotteryData::SaveOdds() {
         TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoIssueChosen));
         return;
     }
-    // A cell still being typed in counts.
+    CommitOddsCell();
+    Tell(data_->SaveOdds(S(issue), S(OddsText()), TLotIssue(*db_).Today()));
+}
+
+void TfrmLotteryData::CommitOddsCell() {
     if (auto* editor = grdOdds_->findChild<QLineEdit*>(QStringLiteral("edtOddsCell")))
         emit grdOdds_->itemDelegate()->commitData(editor);
-    Tell(data_->SaveOdds(S(issue), S(OddsText()), TLotIssue(*db_).Today()));
+}
+
+void TfrmLotteryData::ImportOddsFile() {
+    const QString file = TFileDialog::Open(this, QStringLiteral("导入赔率文件"), UserFolder(),
+                                           {QStringLiteral("赔率文件(*.pl)")});
+    if (file.isEmpty()) return;
+    const std::string odds = TEuroBet::ReadOddsFile(QFile::encodeName(file).toStdString());
+    if (odds.empty()) {
+        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoOddsInFile));
+        return;
+    }
+    const TOddsCells cells = TLotteryDataView::OddsCells(odds);
+    for (int r = 0; r < kMatches; ++r)
+        for (int c = 0; c < 3; ++c) grdOdds_->item(r, c)->setText(Q(cells[r * 3 + c]));
+}
+
+void TfrmLotteryData::ExportOddsFile() {
+    CommitOddsCell();
+    const QString file = TFileDialog::Save(this, QStringLiteral("保存赔率文件"), UserFolder(),
+                                           ChosenIssue(cbxOddsIssue_) + QStringLiteral("赔率.pl"),
+                                           {QStringLiteral("赔率文件(*.pl)")});
+    if (file.isEmpty()) return;
+    if (!TEuroBet::WriteOddsFile(QFile::encodeName(file).toStdString(), S(OddsText())))
+        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kOddsFileNotSaved));
 }
 
 void TfrmLotteryData::DeleteOdds() {

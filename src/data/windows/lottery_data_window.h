@@ -66,6 +66,10 @@ public:
     void LoadOdds();
     void SaveOdds();
     void DeleteOdds();
+    void ImportOddsFile();
+    void ExportOddsFile();
+    // A cell still being typed in counts as typed.
+    void CommitOddsCell();
     // Page 4.
     void LoadMediaTips();
     void AddMediaTip();

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "bets/windows/chip_edit_window.h"
+#include "core/text_codec.h"
 #include "data/windows/data_window_fixture.h"
 #include "data/windows/lottery_data_window.h"
 #include "data/windows/match_query_window.h"
@@ -104,6 +105,7 @@ private slots:
     void matchTableRefusals();
     void pickMatchFillsTheRow();
     void odds();
+    void oddsFiles();
     void media();
     void mediaRefusals();
     void mediaExport();
@@ -127,11 +129,6 @@ void TLotteryDataWindowTest::layoutAndPages() {
     for (int page = 0; page < 4; ++page) {
         window.SetPage(page);
         QCOMPARE(pages->currentIndex(), page);
-    }
-    // The odds files come with the odds computations.
-    for (const char* name : {"btnOddsImport", "btnOddsExport"}) {
-        QVERIFY(!Find<QPushButton>(window, name)->isEnabled());
-        QVERIFY(!Find<QPushButton>(window, name)->toolTip().isEmpty());
     }
 }
 
@@ -503,6 +500,41 @@ void TLotteryDataWindowTest::odds() {
     // The other bookmaker's odds are what is stored now.
     QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("9"));
     QCOMPARE(grid->item(1, 0)->text(), QString());
+}
+
+void TLotteryDataWindowTest::oddsFiles() {
+    Home home;
+    TMessageBox::TScript script;
+    TfrmLotteryData window(home.workbench);
+    window.SetPage(TfrmLotteryData::pgOdds);
+    window.show();
+    auto* grid = Find<QTableWidget>(window, "grdOdds");
+
+    // Saved as one line without line end, then read back over a changed grid.
+    const QString saved = home.Path(QStringLiteral("2024002赔率.pl"));
+    ChooseFile(saved);
+    Press(window, "btnOddsExport");
+    QVERIFY(script.Shown().isEmpty());
+    QCOMPARE(velquor::test::ReadBytes(saved), OddsOf(1.0));
+    grid->item(0, 0)->setText(QStringLiteral("7"));
+    ChooseFile(saved);
+    Press(window, "btnOddsImport");
+    QCOMPARE(window.OddsText().toStdString(), OddsOf(1.0));
+
+    // The form written by the bookmakers' downloads.
+    const QString ini = home.Path(QStringLiteral("2024002.pl"));
+    QVERIFY(velquor::WriteGbkLines(ini.toStdString(), {"[欧洲赔率]", "威廉希尔=" + OddsOf(2.0)}));
+    ChooseFile(ini);
+    Press(window, "btnOddsImport");
+    QCOMPARE(window.OddsText().toStdString(), OddsOf(2.0));
+
+    // Another form leaves the grid as it was.
+    const QString other = home.Path(QStringLiteral("other.pl"));
+    QVERIFY(velquor::WriteGbkLines(other.toStdString(), {"[澳门赔率]", "澳门=" + OddsOf(3.0)}));
+    ChooseFile(other);
+    Press(window, "btnOddsImport");
+    QCOMPARE(script.LastText(), QStringLiteral("对不起，该文件中没有赔率数据！"));
+    QCOMPARE(window.OddsText().toStdString(), OddsOf(2.0));
 }
 
 void TLotteryDataWindowTest::media() {
