@@ -61,30 +61,46 @@ std::vector<std::string_view> OddsLines(std::string_view text) {
     return lines;
 }
 
-// LSD radix sort on 11-bit digits, skipping digits every value shares.
-void RadixSort(TArrCurrency& values) {
-    constexpr int kBits = 11;
-    constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
-    constexpr uint64_t kSign = uint64_t{1} << 63;
-    if (values.size() < 2) return;
-    const auto key = [](TCurrency v) { return static_cast<uint64_t>(v) ^ kSign; };
-    uint64_t differ = 0;
-    const uint64_t first = key(values[0]);
-    for (TCurrency v : values) differ |= key(v) ^ first;
-    TArrCurrency buffer(values.size());
-    std::vector<size_t> count(size_t{1} << kBits);
-    for (int shift = 0; shift < 64; shift += kBits) {
-        if (((differ >> shift) & kMask) == 0) continue;
-        std::fill(count.begin(), count.end(), 0);
-        for (TCurrency v : values) ++count[(key(v) >> shift) & kMask];
-        size_t sum = 0;
-        for (size_t& c : count) {
-            const size_t n = c;
-            c = sum;
-            sum += n;
-        }
-        for (TCurrency v : values) buffer[count[(key(v) >> shift) & kMask]++] = v;
-        values.swap(buffer);
+// The products of a sorted list with one odds value, in ascending order: a
+// product step with odds that are never negative keeps the order.
+class TScaledRun {
+public:
+    TScaledRun(const TArrCurrency& list, TCurrency odds)
+        : list_(list), odds_(odds), left_(list.size()) {
+        Load();
+    }
+    bool Empty() const { return left_ == 0; }
+    TCurrency Head() const { return head_; }
+    void Next() {
+        --left_;
+        Load();
+    }
+
+private:
+    void Load() {
+        if (left_ == 0) return;
+        head_ = MulOdds(list_[list_.size() - left_], odds_);
+    }
+    const TArrCurrency& list_;
+    TCurrency odds_;
+    size_t left_;
+    TCurrency head_ = 0;
+};
+
+// The sorted products of the sorted list with each of the three odds.
+void MergeScaled(const TArrCurrency& list, const std::array<TCurrency, 3>& odds,
+                 TArrCurrency& out) {
+    out.clear();
+    TScaledRun a(list, odds[0]), b(list, odds[1]), c(list, odds[2]);
+    std::array<TScaledRun*, 3> runs{&a, &b, &c};
+    size_t live = 3;
+    while (live > 0) {
+        size_t best = 0;
+        for (size_t r = 1; r < live; ++r)
+            if (runs[r]->Head() < runs[best]->Head()) best = r;
+        out.push_back(runs[best]->Head());
+        runs[best]->Next();
+        if (runs[best]->Empty()) std::swap(runs[best], runs[--live]);
     }
 }
 
@@ -98,7 +114,9 @@ bool TEuroBet::ReadOddsValue(std::string_view text, TCurrency& value) {
     double v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v,
                                            std::chars_format::fixed);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    // Odds are never negative; a lone "-" marks missing odds.
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0)
+        return false;
     const double scaled = std::nearbyint(v * kCurrencyOne);
     if (std::fabs(scaled) >= 9.0e18) return false;
     value = static_cast<TCurrency>(scaled);
@@ -277,27 +295,16 @@ TCurrency TEuroBet::MinOddsAvgAt(std::string_view oddsText, const TPositionSet& 
 // ---- all outcomes -------------------------------------------------------------
 
 TArrCurrency TEuroBet::AllOddsProducts(const TOddsRecord& odds) {
-    // The products of matches 1 to 13, then the last match straight into the
-    // result: the same steps, in the same order, as OddsProduct.
-    TArrCurrency prefix{kCurrencyOne};
-    for (int m = 0; m + 1 < kMatches; ++m) {
-        TArrCurrency next;
-        next.reserve(prefix.size() * 3);
-        for (TCurrency p : prefix)
-            for (TCurrency o : odds[m]) next.push_back(MulOdds(p, o));
-        prefix.swap(next);
+    // Match by match, the sorted products so far times each of the match's
+    // odds, merged: the same steps as OddsProduct, and sorted without a sort.
+    TArrCurrency products{kCurrencyOne}, next;
+    products.reserve(kSpaceSize);
+    next.reserve(kSpaceSize);
+    for (const auto& match : odds) {
+        MergeScaled(products, match, next);
+        products.swap(next);
     }
-    TArrCurrency all(prefix.size() * 3);
-    const auto& last = odds[kMatches - 1];
-    size_t i = 0;
-    for (TCurrency p : prefix) {
-        all[i++] = MulOdds(p, last[0]);
-        all[i++] = MulOdds(p, last[1]);
-        all[i++] = MulOdds(p, last[2]);
-    }
-    prefix = {};
-    RadixSort(all);
-    return all;
+    return products;
 }
 
 std::shared_ptr<const TOddsProducts> TEuroBet::ProductsFor(const TOddsRecord& odds) {
@@ -311,24 +318,49 @@ std::shared_ptr<const TOddsProducts> TEuroBet::ProductsFor(const TOddsRecord& od
     made->Odds = odds;
     made->Sorted = AllOddsProducts(odds);
     made->Bounds = ProductBounds(made->Sorted);
+    made->Index.reserve(made->Sorted.size() / TOddsProducts::kIndexStep + 1);
+    for (size_t i = 0; i < made->Sorted.size(); i += TOddsProducts::kIndexStep)
+        made->Index.push_back(made->Sorted[i]);
     kept = std::move(made);
     return kept;
 }
 
-int32_t TEuroBet::ProductRank(const TArrCurrency& sorted, TCurrency product) {
+namespace {
+
+// The rank from the position of the first entry not smaller than the
+// product. When the product is missing, the probes of the binary search go
+// right exactly where the entry is smaller, so its path follows from that
+// position alone.
+int32_t RankFromLowerBound(const TArrCurrency& sorted, size_t first, TCurrency product) {
+    if (first < sorted.size() && sorted[first] == product) return static_cast<int32_t>(first) + 1;
     int64_t low = 0, high = static_cast<int64_t>(sorted.size()) - 1, probe = 0;
     while (low <= high) {
         probe = (low + high) / 2;
-        if (sorted[probe] == product) {
-            const auto first = std::lower_bound(sorted.begin(), sorted.begin() + probe, product);
-            return static_cast<int32_t>(first - sorted.begin()) + 1;
-        }
-        if (sorted[probe] < product)
+        if (probe < static_cast<int64_t>(first))
             low = probe + 1;
         else
             high = probe - 1;
     }
     return static_cast<int32_t>(probe) + 1;
+}
+
+} // namespace
+
+int32_t TEuroBet::ProductRank(const TArrCurrency& sorted, TCurrency product) {
+    const auto first = std::lower_bound(sorted.begin(), sorted.end(), product);
+    return RankFromLowerBound(sorted, static_cast<size_t>(first - sorted.begin()), product);
+}
+
+int32_t TOddsProducts::Rank(TCurrency product) const {
+    // Index[i - 1] < product <= Index[i]: the first entry not smaller lies
+    // after entry (i - 1) × step and at or before i × step.
+    const size_t i = static_cast<size_t>(std::lower_bound(Index.begin(), Index.end(), product) -
+                                         Index.begin());
+    const size_t low = i == 0 ? 0 : (i - 1) * kIndexStep + 1;
+    const size_t high = std::min(Sorted.size(), i * kIndexStep);
+    const auto first = std::lower_bound(Sorted.begin() + static_cast<std::ptrdiff_t>(low),
+                                        Sorted.begin() + static_cast<std::ptrdiff_t>(high), product);
+    return RankFromLowerBound(Sorted, static_cast<size_t>(first - Sorted.begin()), product);
 }
 
 TProductBounds TEuroBet::ProductBounds(const TArrCurrency& sorted) {
@@ -393,7 +425,7 @@ TOutcomeStats TEuroBet::OutcomeStats(const TOddsRecord& odds, const TBinChipD& o
     s.Product = OddsProduct(odds, outcome);
     if (!ranked || s.Product <= kCurrencyOne) return s;
     const auto products = ProductsFor(odds);
-    s.ProbID = ProductRank(products->Sorted, s.Product);
+    s.ProbID = products->Rank(s.Product);
     s.ProbZone = ProductZone(products->Bounds, s.Product);
     s.BonusExp = BonusExpectation(outcome, ImpliedProbabilities(odds), 0, 0, 0);
     s.BonusExpZone = BonusZone(s.BonusExp);

@@ -38,6 +38,13 @@ struct TOddsProducts {
     TOddsRecord Odds{};
     TArrCurrency Sorted;
     TProductBounds Bounds{};
+    // Every kIndexStep-th entry of Sorted: a rank then searches a small table
+    // that stays in the cache, and one short stretch of the list.
+    static constexpr size_t kIndexStep = 64;
+    TArrCurrency Index;
+
+    // ProductRank of the product in Sorted, the same number found faster.
+    int32_t Rank(TCurrency product) const;
 };
 
 // What the odds say of one outcome: the odds sum and product of its codes,

@@ -54,6 +54,7 @@ TEST(EuroBetParse, MissingAndUnreadableTriples) {
         {"a text too short for the match", "1.5#2.5#3.5#", 1, {0, 0, 0}},
         {"four decimals kept", OddsText({{"1.2345", "10.0001", "0.5"}}), 0, {12345, 100001, 5000}},
         {"no exponent or words", OddsText({{"1e1", "2", "3"}}), 0, {0, 0, 0}},
+        {"no negative odds", OddsText({{"2", "-3.5", "3"}}), 0, {0, 0, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TEuroBet::ParseOdds(c.text)[static_cast<size_t>(c.match)], c.expected)
@@ -198,6 +199,12 @@ TEST(EuroBetAllOutcomes, SortedProductsRankBoundsAndZones) {
     EXPECT_EQ(kept->Sorted, all);
     EXPECT_EQ(kept->Bounds, bounds);
     EXPECT_EQ(TEuroBet::ProductsFor(odds).get(), kept.get());
+    // The indexed rank gives the same numbers, for products present and missing.
+    for (size_t i = 0; i < all.size(); i += 9973)
+        for (TCurrency p : {all[i] - 1, all[i], all[i] + 1})
+            ASSERT_EQ(kept->Rank(p), TEuroBet::ProductRank(all, p)) << p;
+    for (TCurrency p : {TCurrency{0}, all.back(), all.back() + 1})
+        ASSERT_EQ(kept->Rank(p), TEuroBet::ProductRank(all, p)) << p;
     TOddsRecord other = odds;
     other[13][0] += 1;
     EXPECT_NE(TEuroBet::ProductsFor(other)->Sorted, all);

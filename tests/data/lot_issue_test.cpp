@@ -329,15 +329,26 @@ TEST_F(IssueDataDeletion, AFailingStepDeletesNothing) {
               "2026001,2026002;2026001,2026002");
 }
 
-TEST(LotIssue, StatisticsDeriveLeagueResults) {
+TEST(LotIssue, StatisticsDeriveLeagueResultsTipHitsAndOddsColumns) {
     TTestDb t;
     t.Exec("INSERT INTO FT_MatchInfo(MatchID, Winning, Losing, Result310) VALUES(1, 2, 0, 0), (2, "
            "1, 1, NULL)");
+    t.Add({"2026001", "2026-01-03", "31031031031031"});
+    t.Exec("INSERT INTO FL_MediaCommend(LotIssue, MediaName, Commend, MatchNum) VALUES "
+           "('2026001', 'A', '33333333333333', NULL), ('2026001', 'B', '33333333333333', 9)");
+    t.Exec("INSERT INTO FL_LossRatio(LotIssue, PubCompany, LossRatio) VALUES('2026001', 2, ?)",
+           {std::string("1#2#3#")});
+    const auto stats = [&] {
+        return t.Rows("SELECT Result310 FROM FT_MatchInfo ORDER BY MatchID") + ";" +
+               t.Rows("SELECT MatchNum FROM FL_MediaCommend ORDER BY MediaName") + ";" +
+               t.Rows("SELECT LossRatioAvg, FirstShot FROM FL_LossRatio");
+    };
     TLotIssue issues(t.db);
     issues.UpdateStats();
-    EXPECT_EQ(t.Rows("SELECT Result310 FROM FT_MatchInfo ORDER BY MatchID"), "0,1");
+    // Only what was missing: B keeps its count.
+    EXPECT_EQ(stats(), "0,1;5,9;1.0|5");
     issues.RebuildAllStats();
-    EXPECT_EQ(t.Rows("SELECT Result310 FROM FT_MatchInfo ORDER BY MatchID"), "3,1");
+    EXPECT_EQ(stats(), "3,1;5,5;1.0|5");
 }
 
 TEST(LotIssue, IssueNumbersOfYearAndSerial) {

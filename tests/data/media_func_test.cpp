@@ -188,6 +188,8 @@ TEST(MediaFunc, UpdateTipHitsFillsOnlyMissingCountsOfDrawnIssues) {
     AddTip(t, "2024003", "A", R);
     AddTip(t, "2024004", "A", std::string(kMatches, '1'), int64_t{0});
     AddTip(t, "2024004", "B", "(31)" + std::string(13, '0'));
+    // An issue not in the issue table is not counted against an earlier result.
+    AddTip(t, "2024001x", "A", R);
     TMediaFunc media(t.db);
     const auto counts = [&] {
         return t.Rows("SELECT LotIssue, MediaName, MatchNum FROM FL_MediaCommend ORDER BY "
@@ -196,11 +198,12 @@ TEST(MediaFunc, UpdateTipHitsFillsOnlyMissingCountsOfDrawnIssues) {
 
     TRecordingProgress progress;
     EXPECT_TRUE(media.UpdateTipHits(&progress));
-    EXPECT_EQ(counts(), "2024001|A|14,2024001|B|10,2024001|C|7,2024002|A|null,2024003|A|13,"
-                        "2024004|A|0,2024004|B|1");
+    EXPECT_EQ(counts(), "2024001|A|14,2024001|B|10,2024001|C|7,2024001x|A|null,2024002|A|null,"
+                        "2024003|A|13,2024004|A|0,2024004|B|1");
     EXPECT_EQ(progress.texts, (std::vector<std::string>{"正在进行历史媒体数据统计，请稍等 ..."}));
-    EXPECT_EQ(progress.max, 6);
-    EXPECT_EQ(progress.positions, (std::vector<int64_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(progress.max, 7);
+    EXPECT_EQ(progress.positions, (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7}));
+    t.Exec("DELETE FROM FL_MediaCommend WHERE LotIssue = '2024001x'");
 
     // The next run sees the tip without result and the one that hit nothing.
     t.Exec("UPDATE FL_Issue SET Result = ? WHERE LotIssue = '2024002'", {"0" + Tail(R)});
