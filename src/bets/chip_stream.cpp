@@ -1048,11 +1048,13 @@ bool TChipStream::SortBy(int mode, TProgress* progress, std::string_view oddsTex
         // Odds keys in ten-thousandths, so a bet count is scaled the same way.
         const auto key = [&](const TBinChipF& r) -> int64_t {
             if (kind == 3 || kind == 4) return TEuroBet::OddsSumOfMask(odds, r);
-            if (kind == 5 || kind == 6) return TEuroBet::OddsProduct(odds, TEuroBet::MaskToCodes(r));
+            if (kind == 5 || kind == 6)
+                return TEuroBet::OddsProduct(odds, TEuroBet::MaskToCodes(r));
             return TAChipFunc::BinCount(r) * 10000;
         };
         std::vector<std::pair<int64_t, uint32_t>> keyed(records.size());
-        for (size_t i = 0; i < records.size(); ++i) keyed[i] = {key(records[i]), static_cast<uint32_t>(i)};
+        for (size_t i = 0; i < records.size(); ++i)
+            keyed[i] = {key(records[i]), static_cast<uint32_t>(i)};
         std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& x, const auto& y) {
             return descending ? x.first > y.first : x.first < y.first;
         });

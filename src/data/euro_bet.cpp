@@ -112,8 +112,8 @@ bool TEuroBet::ReadOddsValue(std::string_view text, TCurrency& value) {
     text = TrimView(text);
     if (text.empty()) return false;
     double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v,
-                                           std::chars_format::fixed);
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
     // Odds are never negative; a lone "-" marks missing odds.
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0)
         return false;
@@ -122,7 +122,6 @@ bool TEuroBet::ReadOddsValue(std::string_view text, TCurrency& value) {
     value = static_cast<TCurrency>(scaled);
     return true;
 }
-
 
 TOddsRecord TEuroBet::ParseOdds(std::string_view text) {
     TOddsRecord odds{};
@@ -354,12 +353,13 @@ int32_t TEuroBet::ProductRank(const TArrCurrency& sorted, TCurrency product) {
 int32_t TOddsProducts::Rank(TCurrency product) const {
     // Index[i - 1] < product <= Index[i]: the first entry not smaller lies
     // after entry (i - 1) × step and at or before i × step.
-    const size_t i = static_cast<size_t>(std::lower_bound(Index.begin(), Index.end(), product) -
-                                         Index.begin());
+    const size_t i =
+        static_cast<size_t>(std::lower_bound(Index.begin(), Index.end(), product) - Index.begin());
     const size_t low = i == 0 ? 0 : (i - 1) * kIndexStep + 1;
     const size_t high = std::min(Sorted.size(), i * kIndexStep);
-    const auto first = std::lower_bound(Sorted.begin() + static_cast<std::ptrdiff_t>(low),
-                                        Sorted.begin() + static_cast<std::ptrdiff_t>(high), product);
+    const auto first =
+        std::lower_bound(Sorted.begin() + static_cast<std::ptrdiff_t>(low),
+                         Sorted.begin() + static_cast<std::ptrdiff_t>(high), product);
     return RankFromLowerBound(Sorted, static_cast<size_t>(first - Sorted.begin()), product);
 }
 
@@ -401,11 +401,11 @@ int32_t TEuroBet::BonusExpectation(const TBinChipD& result, const TProbabilities
     if (!(p > 0)) return 0;
     if (sales <= 0) sales = 25'000'000;
     if (poolRate <= 0) poolRate = 4480;
-    const __int128 pool = RoundDivEven<__int128>(static_cast<__int128>(sales) * poolRate,
-                                                 kCurrencyOne);
-    const double value = std::nearbyint(2.0 * (static_cast<double>(carryOver) +
-                                               static_cast<double>(pool)) /
-                                        (static_cast<double>(sales) * p));
+    const __int128 pool =
+        RoundDivEven<__int128>(static_cast<__int128>(sales) * poolRate, kCurrencyOne);
+    const double value =
+        std::nearbyint(2.0 * (static_cast<double>(carryOver) + static_cast<double>(pool)) /
+                       (static_cast<double>(sales) * p));
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     if (!std::isfinite(value) || value > kMax) return kMax;
     if (value < std::numeric_limits<int32_t>::min()) return kMax;

@@ -22,7 +22,6 @@ class TdmLottery;
 class TProgress;
 class TPrompt;
 
-
 // [match][k]: k = 0 home win (code 3), 1 draw (code 1), 2 away win (code 0).
 // Missing odds are 0.
 using TOddsRecord = std::array<std::array<TCurrency, 3>, kMatches>;

@@ -71,10 +71,9 @@ bool TZcLossRatio::UpdateCompanyOddsStats(TProgress* progress) {
         // The sum is kept with two decimals.
         db_.ExecSql("UPDATE FL_LossRatio SET LossRatioAvg = ?, FirstShot = ?, SecondShot = ?, "
                     "ThirdShot = ? WHERE LotIssue = ? AND PubCompany = ?",
-                    {static_cast<double>(RoundDivEven<int64_t>(sum, 100)) / 100,
-                     int64_t{first}, int64_t{second},
-                     static_cast<int64_t>(result.size()) - first - second, row.Issue,
-                     row.Company});
+                    {static_cast<double>(RoundDivEven<int64_t>(sum, 100)) / 100, int64_t{first},
+                     int64_t{second}, static_cast<int64_t>(result.size()) - first - second,
+                     row.Issue, row.Company});
     }
     return true;
 }

@@ -57,8 +57,7 @@ TEST(EuroBetParse, MissingAndUnreadableTriples) {
         {"no negative odds", OddsText({{"2", "-3.5", "3"}}), 0, {0, 0, 0}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TEuroBet::ParseOdds(c.text)[static_cast<size_t>(c.match)], c.expected)
-            << c.name;
+        EXPECT_EQ(TEuroBet::ParseOdds(c.text)[static_cast<size_t>(c.match)], c.expected) << c.name;
 }
 
 TEST(EuroBetOrder, EqualOddsKeepTheOrderThreeOneZero) {
@@ -116,9 +115,8 @@ TEST(EuroBetProduct, MissingOddsAndNoCodesGiveZero) {
 }
 
 TEST(EuroBetPerBet, SumsAndAveragesAtPositions) {
-    std::vector<std::array<std::string, 3>> first{{"1.50", "3.20", "6.00"},
-                                                  {"2.10", "3.10", "3.30"},
-                                                  {"4.00", "3.50", "1.75"}};
+    std::vector<std::array<std::string, 3>> first{
+        {"1.50", "3.20", "6.00"}, {"2.10", "3.10", "3.30"}, {"4.00", "3.50", "1.75"}};
     const TOddsRecord odds = TEuroBet::ParseOdds(OddsText(first));
     const TBinChipD bet = Codes("310(31)#33333333333"); // match 4: highest code 3; match 5 none
     TPositionSet at{};
@@ -171,9 +169,8 @@ TFingerprint BruteForceProducts(const TOddsRecord& odds) {
 }
 
 TEST(EuroBetAllOutcomes, SortedProductsRankBoundsAndZones) {
-    const TOddsRecord odds = TEuroBet::ParseOdds(OddsText({{"1.25", "4.75", "11.00"},
-                                                           {"2.05", "3.15", "3.65"},
-                                                           {"1.01", "13.50", "41.00"}}));
+    const TOddsRecord odds = TEuroBet::ParseOdds(OddsText(
+        {{"1.25", "4.75", "11.00"}, {"2.05", "3.15", "3.65"}, {"1.01", "13.50", "41.00"}}));
     const TArrCurrency all = TEuroBet::AllOddsProducts(odds);
     ASSERT_TRUE(std::is_sorted(all.begin(), all.end()));
     TFingerprint listed;
@@ -237,10 +234,10 @@ TEST(EuroBetPrize, ImpliedProbabilitiesAndExpectation) {
     for (auto& m : half) m = {0.5, 0.5, 0.5};
     // Defaults: sales 25,000,000, pool 0.448: 2 × 11,200,000 / (25,000,000 × 2^-14).
     EXPECT_EQ(TEuroBet::BonusExpectation(Codes("31031031031031"), half, 0, 0, 0), 14680);
-    EXPECT_EQ(TEuroBet::BonusExpectation(Codes("31031031031031"), half, 1'000'000, 10'000'000,
-                                         5000),
-              // 2 × (1,000,000 + 5,000,000) / (10,000,000 × 2^-14) = 19660.8
-              19661);
+    EXPECT_EQ(
+        TEuroBet::BonusExpectation(Codes("31031031031031"), half, 1'000'000, 10'000'000, 5000),
+        // 2 × (1,000,000 + 5,000,000) / (10,000,000 × 2^-14) = 19660.8
+        19661);
     TProbabilities missing = half;
     missing[3] = {0, 0, 0};
     EXPECT_EQ(TEuroBet::BonusExpectation(Codes("31031031031031"), missing, 0, 0, 0), 0);
@@ -338,7 +335,8 @@ TEST_F(EuroBetDb, AsksToEditMissingOddsOnlyWhenThereAreNone) {
     EXPECT_EQ(edited, 0);
     EXPECT_EQ(euro.GetIssueOddsOrAsk("2026002", prompt, editor), "4#5#6#");
     EXPECT_EQ(edited, 1);
-    EXPECT_EQ(prompt.shown, std::vector<std::string>(2, "Q:" + std::string(TEuroBet::kAskEditOdds)));
+    EXPECT_EQ(prompt.shown,
+              std::vector<std::string>(2, "Q:" + std::string(TEuroBet::kAskEditOdds)));
 }
 
 TEST_F(EuroBetDb, UpdateOddsStatsFillsDrawnRowsOnce) {
@@ -368,20 +366,30 @@ TEST_F(EuroBetDb, UpdateOddsStatsFillsDrawnRowsOnce) {
                      static_cast<double>(TEuroBet::OddsSum(parsed, r13)) / 10000);
     EXPECT_DOUBLE_EQ(value("BetMult", "2026001", 1),
                      static_cast<double>(TEuroBet::OddsProduct(parsed, r13)) / 10000);
-    EXPECT_TRUE(Stats("2026001", 1).ends_with("|6|3|4|" + t.Rows("SELECT BetMult FROM FL_LossRatio WHERE LotIssue = '2026001'") + "|1|1|0|0"))
+    EXPECT_TRUE(
+        Stats("2026001", 1)
+            .ends_with("|6|3|4|" +
+                       t.Rows("SELECT BetMult FROM FL_LossRatio WHERE LotIssue = '2026001'") +
+                       "|1|1|0|0"))
         << Stats("2026001", 1);
     // Another bookmaker gets the fallback too, bookmaker 1 the rank.
-    EXPECT_TRUE(Stats("2026002", 2).ends_with("|6|4|4|" + t.Rows("SELECT BetMult FROM FL_LossRatio WHERE LotIssue = '2026002' AND PubCompany = 2") + "|1|1|0|0"));
+    EXPECT_TRUE(Stats("2026002", 2)
+                    .ends_with("|6|4|4|" +
+                               t.Rows("SELECT BetMult FROM FL_LossRatio WHERE LotIssue = '2026002' "
+                                      "AND PubCompany = 2") +
+                               "|1|1|0|0"));
     const TBinChipD r14 = Codes("31031031031031");
     const auto products = TEuroBet::ProductsFor(parsed);
     const TCurrency product = TEuroBet::OddsProduct(parsed, r14);
     const int32_t bonus =
         TEuroBet::BonusExpectation(r14, TEuroBet::ImpliedProbabilities(parsed), 0, 0, 0);
     EXPECT_GT(bonus, 0);
-    EXPECT_TRUE(Stats("2026002", 1).ends_with(
-        "|" + std::to_string(TEuroBet::ProductRank(products->Sorted, product)) + "|" +
-        std::to_string(TEuroBet::ProductZone(products->Bounds, product)) + "|" +
-        std::to_string(bonus) + "|" + std::to_string(TEuroBet::BonusZone(bonus))))
+    EXPECT_TRUE(
+        Stats("2026002", 1)
+            .ends_with("|" + std::to_string(TEuroBet::ProductRank(products->Sorted, product)) +
+                       "|" + std::to_string(TEuroBet::ProductZone(products->Bounds, product)) +
+                       "|" + std::to_string(bonus) + "|" +
+                       std::to_string(TEuroBet::BonusZone(bonus))))
         << Stats("2026002", 1);
     EXPECT_EQ(euro.GetProbID("2026002"), TEuroBet::ProductRank(products->Sorted, product));
     EXPECT_EQ(euro.GetBonusExpZone("2026002"), TEuroBet::BonusZone(bonus));

@@ -67,8 +67,8 @@ TEST_F(OddsCommands, ImportShowAndBetAgreeWithTheComputation) {
     // 1.85 + 2.50 + 12 × 1.50; the product stands at rank 1: every other
     // outcome has larger odds somewhere.
     EXPECT_EQ(r.out, "OddsSum 22.35\nOddsProduct 600.075\nProbID 1\nProbZone 0\nBonusExp " +
-                         std::to_string(s.BonusExp) +
-                         "\nBonusExpZone " + std::to_string(s.BonusExpZone) + "\n");
+                         std::to_string(s.BonusExp) + "\nBonusExpZone " +
+                         std::to_string(s.BonusExpZone) + "\n");
     EXPECT_EQ(s.Product, 6000750);
 
     // Importing stored the derived columns of the drawn issue at once.
@@ -155,13 +155,11 @@ TEST_F(OddsCommands, ResultSortByOddsNeedsTheIssueOdds) {
     r = Run({"result", "sort", File("in.txt").string(), File("out.txt").string(), "--mode", "26",
              "--issue", "2099001"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadAll(File("out.txt")),
-              "31333333333333\r\n11333333333333\r\n01333333333333\r\n");
+    EXPECT_EQ(ReadAll(File("out.txt")), "31333333333333\r\n11333333333333\r\n01333333333333\r\n");
     r = Run({"result", "sort", File("in.txt").string(), File("out.txt").string(), "--mode", "23",
              "--issue", "2099001"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadAll(File("out.txt")),
-              "01333333333333\r\n11333333333333\r\n31333333333333\r\n");
+    EXPECT_EQ(ReadAll(File("out.txt")), "01333333333333\r\n11333333333333\r\n31333333333333\r\n");
 }
 
 } // namespace

@@ -95,8 +95,10 @@ TEST(OddsHistory, DerivedColumnsOfRealIssues) {
             sum += o[Slot(r.Result[m])];
             product = Step(product, Ticks(o[Slot(r.Result[m])]));
             ties = ties || o[0] == o[1] || o[0] == o[2] || o[1] == o[2];
-            const size_t low = static_cast<size_t>(std::min_element(o.begin(), o.end()) - o.begin());
-            const size_t high = static_cast<size_t>(std::max_element(o.begin(), o.end()) - o.begin());
+            const size_t low =
+                static_cast<size_t>(std::min_element(o.begin(), o.end()) - o.begin());
+            const size_t high =
+                static_cast<size_t>(std::max_element(o.begin(), o.end()) - o.begin());
             const size_t mid = 3 - low - high;
             const bool any = r.Result[m] == '*';
             first += any || Slot(r.Result[m]) == low;
@@ -105,9 +107,10 @@ TEST(OddsHistory, DerivedColumnsOfRealIssues) {
         for (int company : {1, 2}) {
             if (company == 1 && !std::count(handful.begin(), handful.end(), r.Issue)) continue;
             const auto column = [&](const char* name) {
-                return t.db.QueryFloat(std::string("SELECT ") + name +
-                                           " FROM FL_LossRatio WHERE LotIssue = ? AND PubCompany = ?",
-                                       -1, {r.Issue, int64_t{company}});
+                return t.db.QueryFloat(
+                    std::string("SELECT ") + name +
+                        " FROM FL_LossRatio WHERE LotIssue = ? AND PubCompany = ?",
+                    -1, {r.Issue, int64_t{company}});
             };
             EXPECT_NEAR(column("LossRatioAvg"), sum, 1e-9);
             EXPECT_EQ(column("BetMult"), static_cast<double>(product) / 10000);

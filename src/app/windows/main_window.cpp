@@ -387,10 +387,13 @@ void TfrmMain::BuildMenus() {
     resultMenu->addSeparator();
     QMenu* sortMenu = resultMenu->addMenu(QStringLiteral("投注结果排序"));
     sortMenu->setObjectName(QStringLiteral("mnuResultSort"));
-    const std::pair<int, const char*> sorts[] = {
-        {1, "按字母顺序"},           {21, "按投注注数(由小到大)"}, {22, "按投注注数(由大到小)"},
-        {23, "按赔率和(由小到大)"}, {24, "按赔率和(由大到小)"},   {25, "按赔率概率积(由小到大)"},
-        {26, "按赔率概率积(由大到小)"}};
+    const std::pair<int, const char*> sorts[] = {{1, "按字母顺序"},
+                                                 {21, "按投注注数(由小到大)"},
+                                                 {22, "按投注注数(由大到小)"},
+                                                 {23, "按赔率和(由小到大)"},
+                                                 {24, "按赔率和(由大到小)"},
+                                                 {25, "按赔率概率积(由小到大)"},
+                                                 {26, "按赔率概率积(由大到小)"}};
     for (const auto& [mode, caption] : sorts) {
         QAction* item = sortMenu->addAction(QString::fromUtf8(caption));
         item->setObjectName(QStringLiteral("actResultSort%1").arg(mode));
@@ -441,14 +444,13 @@ void TfrmMain::SortResult(int mode) {
             return;
         }
         TMessageBox prompt(this);
-        odds = TEuroBet(*workbench_.Db).GetIssueOddsOrAsk(
-            workbench_.CurrentIssue, prompt,
-            [this] { return PickOdds(workbench_, this).toStdString(); });
+        odds = TEuroBet(*workbench_.Db).GetIssueOddsOrAsk(workbench_.CurrentIssue, prompt, [this] {
+            return PickOdds(workbench_, this).toStdString();
+        });
         if (odds.empty()) return;
     }
-    TfrmProgress::RunTask(this, {}, {}, {}, [&](TProgress& progress) {
-        return store.SortBy(mode, &progress, odds);
-    });
+    TfrmProgress::RunTask(this, {}, {}, {},
+                          [&](TProgress& progress) { return store.SortBy(mode, &progress, odds); });
     ShowResultPage(1, true);
 }
 

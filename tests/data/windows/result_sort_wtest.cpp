@@ -70,13 +70,12 @@ void TResultSortTest::menuHoldsTheEightItems() {
     QStringList items;
     for (QAction* a : menu->actions())
         if (!a->isSeparator()) items << a->text();
-    QCOMPARE(items, QStringList({QStringLiteral("按字母顺序"), QStringLiteral("按投注注数(由小到大)"),
-                                 QStringLiteral("按投注注数(由大到小)"),
-                                 QStringLiteral("按赔率和(由小到大)"),
-                                 QStringLiteral("按赔率和(由大到小)"),
-                                 QStringLiteral("按赔率概率积(由小到大)"),
-                                 QStringLiteral("按赔率概率积(由大到小)"),
-                                 QStringLiteral("乱序重排")}));
+    QCOMPARE(
+        items,
+        QStringList({QStringLiteral("按字母顺序"), QStringLiteral("按投注注数(由小到大)"),
+                     QStringLiteral("按投注注数(由大到小)"), QStringLiteral("按赔率和(由小到大)"),
+                     QStringLiteral("按赔率和(由大到小)"), QStringLiteral("按赔率概率积(由小到大)"),
+                     QStringLiteral("按赔率概率积(由大到小)"), QStringLiteral("乱序重排")}));
     // The result column's menu and the list's context menu are the same menu.
     QCOMPARE(menu->parent(), FindChild<QMenu>(window, "mnuResult"));
 }
