@@ -509,30 +509,37 @@ bool TEuroBet::UpdateOddsStats(TProgress* progress) {
         progress->SetInfo(kStatsInfo);
         progress->SetMax(static_cast<int64_t>(rows.size()));
     }
-    int64_t done = 0;
-    for (const TOddsRow& row : rows) {
-        if (progress) progress->SetPosition(++done);
-        std::string result = Trim(row.Result);
-        const size_t n = result.size();
-        // A result with fewer than 13 matches is not drawn yet; more than 14 is no result.
-        if (n <= 12 || n > kMatches) continue;
-        if (n == 13) result += '#';
-        const TBinChipF bits = TAChipFunc::TextToBin(result);
-        const TBinChipD codes = MaskToCodes(bits);
-        const TOddsRecord odds = ParseOdds(Trim(row.Odds));
-        const TCodeTexts order = OrderOddsCodes(odds);
-        const TOutcomeStats s = OutcomeStats(odds, codes, n == kMatches && row.Company == 1);
-        const int first = SharedCodes(bits, order[0]);
-        const int second = SharedCodes(bits, order[1]);
-        // A failing row keeps its old values and comes back next time.
-        db_.ExecSql("UPDATE FL_LossRatio SET LossRatioAvg = ?, FirstShot = ?, SecondShot = ?, "
-                    "ThirdShot = ?, BetMult = ?, ProbID = ?, ProbZone = ?, BonusExp = ?, "
-                    "BonusExpZone = ? WHERE OID = ?",
-                    {static_cast<double>(s.Sum) / kCurrencyOne, int64_t{first}, int64_t{second},
-                     static_cast<int64_t>(n) - first - second,
-                     static_cast<double>(s.Product) / kCurrencyOne, int64_t{s.ProbID},
-                     int64_t{s.ProbZone}, int64_t{s.BonusExp}, int64_t{s.BonusExpZone}, row.Oid});
-    }
+    // One transaction keeps many small writes fast; cancelling keeps the rows
+    // done so far, the others come back next time.
+    db_.InTransaction([&] {
+        int64_t done = 0;
+        for (const TOddsRow& row : rows) {
+            if (progress && progress->Cancelled()) break;
+            if (progress) progress->SetPosition(++done);
+            std::string result = Trim(row.Result);
+            const size_t n = result.size();
+            // A result with fewer than 13 matches is not drawn yet; more than 14 is no result.
+            if (n <= 12 || n > kMatches) continue;
+            if (n == 13) result += '#';
+            const TBinChipF bits = TAChipFunc::TextToBin(result);
+            const TBinChipD codes = MaskToCodes(bits);
+            const TOddsRecord odds = ParseOdds(Trim(row.Odds));
+            const TCodeTexts order = OrderOddsCodes(odds);
+            const TOutcomeStats s = OutcomeStats(odds, codes, n == kMatches && row.Company == 1);
+            const int first = SharedCodes(bits, order[0]);
+            const int second = SharedCodes(bits, order[1]);
+            // A failing row keeps its old values and comes back next time.
+            db_.ExecSql("UPDATE FL_LossRatio SET LossRatioAvg = ?, FirstShot = ?, SecondShot = ?, "
+                        "ThirdShot = ?, BetMult = ?, ProbID = ?, ProbZone = ?, BonusExp = ?, "
+                        "BonusExpZone = ? WHERE OID = ?",
+                        {static_cast<double>(s.Sum) / kCurrencyOne, int64_t{first}, int64_t{second},
+                         static_cast<int64_t>(n) - first - second,
+                         static_cast<double>(s.Product) / kCurrencyOne, int64_t{s.ProbID},
+                         int64_t{s.ProbZone}, int64_t{s.BonusExp}, int64_t{s.BonusExpZone},
+                         row.Oid});
+        }
+        return true;
+    });
     return true;
 }
 

@@ -52,29 +52,35 @@ bool TZcLossRatio::UpdateCompanyOddsStats(TProgress* progress) {
     }
     const TLotIssue issues(db_);
     std::string issue, result;
-    int64_t done = 0;
-    for (const TCompanyRow& row : rows) {
-        if (progress) progress->SetPosition(++done);
-        if (done == 1 || row.Issue != issue) {
-            issue = row.Issue;
-            result = Trim(issues.GetIssueResult(issue));
+    // One transaction keeps many small writes fast; cancelling keeps the rows
+    // done so far, the others come back next time.
+    db_.InTransaction([&] {
+        int64_t done = 0;
+        for (const TCompanyRow& row : rows) {
+            if (progress && progress->Cancelled()) break;
+            if (progress) progress->SetPosition(++done);
+            if (done == 1 || row.Issue != issue) {
+                issue = row.Issue;
+                result = Trim(issues.GetIssueResult(issue));
+            }
+            if (result.size() != 13 && result.size() != kMatches) continue;
+            TOddsRecord odds;
+            if (!ReadValues(row.Odds, odds)) continue;
+            const TCodeTexts order = TEuroBet::OrderOddsCodes(odds);
+            const int first = TMediaFunc::TipHits(order[0], result);
+            const int second = TMediaFunc::TipHits(order[1], result);
+            TCurrency sum = 0;
+            for (size_t m = 0; m < result.size(); ++m)
+                sum += odds[m][result[m] == '3' ? 0 : result[m] == '0' ? 2 : 1];
+            // The sum is kept with two decimals.
+            db_.ExecSql("UPDATE FL_LossRatio SET LossRatioAvg = ?, FirstShot = ?, SecondShot = ?, "
+                        "ThirdShot = ? WHERE LotIssue = ? AND PubCompany = ?",
+                        {static_cast<double>(RoundDivEven<int64_t>(sum, 100)) / 100, int64_t{first},
+                         int64_t{second}, static_cast<int64_t>(result.size()) - first - second,
+                         row.Issue, row.Company});
         }
-        if (result.size() != 13 && result.size() != kMatches) continue;
-        TOddsRecord odds;
-        if (!ReadValues(row.Odds, odds)) continue;
-        const TCodeTexts order = TEuroBet::OrderOddsCodes(odds);
-        const int first = TMediaFunc::TipHits(order[0], result);
-        const int second = TMediaFunc::TipHits(order[1], result);
-        TCurrency sum = 0;
-        for (size_t m = 0; m < result.size(); ++m)
-            sum += odds[m][result[m] == '3' ? 0 : result[m] == '0' ? 2 : 1];
-        // The sum is kept with two decimals.
-        db_.ExecSql("UPDATE FL_LossRatio SET LossRatioAvg = ?, FirstShot = ?, SecondShot = ?, "
-                    "ThirdShot = ? WHERE LotIssue = ? AND PubCompany = ?",
-                    {static_cast<double>(RoundDivEven<int64_t>(sum, 100)) / 100, int64_t{first},
-                     int64_t{second}, static_cast<int64_t>(result.size()) - first - second,
-                     row.Issue, row.Company});
-    }
+        return true;
+    });
     return true;
 }
 
