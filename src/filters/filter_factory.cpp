@@ -103,6 +103,12 @@ bool TFilterFactory::IsLive(std::string_view name) const {
     return creators_.count(name) > 0 || CreateBuiltIn(name) != nullptr;
 }
 
+std::unique_ptr<TFilter> TFilterFactory::CreateCatalogueFilter(std::string_view name) {
+    std::unique_ptr<TFilter> filter = CreateBuiltIn(name);
+    if (filter) filter->Name = std::string(name);
+    return filter;
+}
+
 void TFilterFactory::SetCreator(std::string name, TFilterCreator creator) {
     creators_[std::move(name)] = std::move(creator);
 }

@@ -48,6 +48,9 @@ public:
 
     // Whether a catalogue name can make a filter yet.
     bool IsLive(std::string_view name) const;
+    // A new filter of a family built into the program, by catalogue name;
+    // null when the family is not built (the dialogs' scratch filters).
+    static std::unique_ptr<TFilter> CreateCatalogueFilter(std::string_view name);
     // Makes a catalogue name live for this scheme (families of filters
     // that are not built in, tests).
     void SetCreator(std::string name, TFilterCreator creator);

@@ -37,6 +37,7 @@
 #include "data/windows/lottery_data_window.h"
 #include "filters/filter_factory.h"
 #include "filters/windows/comm_flt_page.h"
+#include "filters/windows/sup_flt_rows.h"
 #include "ui/lot_fs_chip_panel.h"
 #include "ui/message_box.h"
 #include "ui/progress_window.h"
@@ -211,8 +212,21 @@ QWidget* TfrmMain::BuildFilterColumn() {
     pcFilter_->setObjectName(QStringLiteral("pcFilter"));
     frmCommFlt_ = new TfrmCommFlt(pcFilter_);
     pcFilter_->addTab(frmCommFlt_, FromUtf8(kCommonFilterName));
-    pcFilter_->addTab(LaterPage(pcFilter_, QStringLiteral("tabSupFltA")), QStringLiteral("高级A"));
-    pcFilter_->addTab(LaterPage(pcFilter_, QStringLiteral("tabSupFltB")), QStringLiteral("高级B"));
+    supFltRows_ = new TSupFltRows(workbench_, *scheme_, this);
+    supFltRows_->SetBeforeEdit(
+        [this] { workbench_.CurrentCompound = fraChip_->CompoundText().toStdString(); });
+    connect(supFltRows_, &TSupFltRows::modified, this, [this] { schemeModified_ = true; });
+    const struct {
+        const char* name;
+        const char* caption;
+    } pages[] = {{"tabSupFltA", "高级A"}, {"tabSupFltB", "高级B"}, {"tabSupFltC", "高级C"}};
+    for (const auto& p : pages) {
+        QWidget* page = supFltRows_->BuildPage(QString::fromUtf8(p.caption), pcFilter_);
+        page->setObjectName(QString::fromLatin1(p.name));
+        pcFilter_->addTab(page, QString::fromUtf8(p.caption));
+    }
+    // "高级C" holds no rows; it is kept for the layout of older schemes.
+    pcFilter_->setTabVisible(pcFilter_->count() - 1, false);
     pcFilter_->addTab(LaterPage(pcFilter_, QStringLiteral("tabDllFlt")),
                       QStringLiteral("过滤插件"));
 
@@ -560,6 +574,7 @@ void TfrmMain::TotalErrToggled(bool on) {
     cbxTotalErr1_->setEnabled(on);
     cbxTotalErr2_->setEnabled(on);
     frmCommFlt_->SetErrAllowed(on);
+    supFltRows_->SetTotalErr(on);
 }
 
 void TfrmMain::ShowResultPage(int page, bool refreshCounts) {
@@ -651,6 +666,7 @@ bool TfrmMain::GatherScheme() {
         common->SetOwnToleranceText(frmCommFlt_->GetErrText());
     }
     const bool on = chkTotalErr_->isChecked();
+    if (!supFltRows_->Gather(on)) return false;
     scheme_->SetTotalErr(on, on ? cbxTotalErr1_->currentText().toInt() : 0,
                          on ? cbxTotalErr2_->currentText().toInt() : 0);
     return true;

@@ -25,6 +25,7 @@ class TFilterFactory;
 class TWorkbench;
 class TfraLotFsChip;
 class TfrmCommFlt;
+class TSupFltRows;
 
 class TfrmMain : public QMainWindow, private TFilterRunHost {
     Q_OBJECT
@@ -34,6 +35,7 @@ public:
 
     TfraLotFsChip* ChipPanel() const { return fraChip_; }
     TfrmCommFlt* CommFltPage() const { return frmCommFlt_; }
+    TSupFltRows* SupFltRows() const { return supFltRows_; }
     // True once the bet or filter settings changed since the last scheme load or save.
     bool SchemeModified() const { return schemeModified_; }
 
@@ -100,6 +102,7 @@ private:
     TfraLotFsChip* fraChip_ = nullptr;
     QTabWidget* pcFilter_ = nullptr;
     TfrmCommFlt* frmCommFlt_ = nullptr;
+    TSupFltRows* supFltRows_ = nullptr;
     QCheckBox* chkTotalErr_ = nullptr;
     QComboBox* cbxTotalErr1_ = nullptr;
     QComboBox* cbxTotalErr2_ = nullptr;

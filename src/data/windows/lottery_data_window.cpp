@@ -823,6 +823,12 @@ void TfrmLotteryData::LoadMediaTips() {
     if (lstMedia_->topLevelItemCount() > 0) lstMedia_->setCurrentItem(lstMedia_->topLevelItem(0));
 }
 
+QString TfrmLotteryData::DrawResult() const {
+    const int row = grdIssue_->currentRow();
+    const QTableWidgetItem* item = row < 0 ? nullptr : grdIssue_->item(row, 2);
+    return item ? item->text().trimmed() : QString();
+}
+
 QString TfrmLotteryData::MediaTipsText() const {
     return Q(TLotteryDataView::JoinTips(mediaTips_));
 }
@@ -910,6 +916,14 @@ QString PickOdds(TWorkbench& workbench, QWidget* parent) {
     window.SetOkVisible(true);
     if (window.exec() != QDialog::Accepted) return {};
     return window.OddsText();
+}
+
+QString PickDrawResult(TWorkbench& workbench, QWidget* parent) {
+    TfrmLotteryData window(workbench, parent);
+    window.SetPage(TfrmLotteryData::pgIssue);
+    window.SetOkVisible(true);
+    if (window.exec() != QDialog::Accepted) return {};
+    return window.DrawResult();
 }
 
 QString PickMediaTips(TWorkbench& workbench, const QString& issue, QWidget* parent) {

@@ -49,6 +49,8 @@ public:
     QString OddsText() const;
     // The tips listed on the media page, trimmed, joined with CR LF.
     QString MediaTipsText() const;
+    // The trimmed result of the issue chosen on the issue page.
+    QString DrawResult() const;
 
     // Page 1.
     void AddIssue();
@@ -136,6 +138,9 @@ private:
 // The window on its odds page with "确 定": the odds text of the grid when
 // confirmed, else empty.
 QString PickOdds(TWorkbench& workbench, QWidget* parent = nullptr);
+// The window on its issue page with "确 定": the chosen issue's result when
+// confirmed, else empty.
+QString PickDrawResult(TWorkbench& workbench, QWidget* parent = nullptr);
 // The window on its media page with the issue chosen: the tips listed when
 // confirmed, trimmed and joined with CR LF, else empty.
 QString PickMediaTips(TWorkbench& workbench, const QString& issue, QWidget* parent = nullptr);
