@@ -5,6 +5,7 @@
 #include "core/str_util.h"
 #include "core/text_codec.h"
 #include "filters/comm_filter.h"
+#include "filters/families/group_filter.h"
 
 namespace velquor {
 
@@ -14,6 +15,14 @@ namespace {
 // here is refused until its family arrives.
 std::unique_ptr<TFilter> CreateBuiltIn(std::string_view name) {
     if (name == kCommonFilterName) return std::make_unique<TCommFilter>();
+    if (name == "分组场次过滤") return std::make_unique<TCommGroupFilter>();
+    if (name == "号码和值过滤") return std::make_unique<TCodeSumFilter>();
+    if (name == "连续场次过滤") return std::make_unique<TSeqCodeCountFilter>();
+    if (name == "断点过滤") return std::make_unique<TDDSFilter>();
+    if (name == "号码间隔过滤") return std::make_unique<TCodeDisFilter>();
+    if (name == "胜平负场数差过滤") return std::make_unique<TCodeDiffFilter>();
+    if (name == "分组场次差值过滤") return std::make_unique<TFzDiffValFilter>();
+    if (name == "首次末选过滤") return std::make_unique<TRankFilter>();
     return nullptr;
 }
 
