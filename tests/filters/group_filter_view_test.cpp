@@ -140,7 +140,41 @@ TEST(GroupFilterView, ExclusionLinesRemoveTheDraw) {
         View::DiffExclusionLines(Group("YYYnnnnnnnnnnn"), Group("nnnYnnnnnnnnnn"), draw).front(),
         "D|积分和:YYYnnnnnnnnnnn-nnnYnnnnnnnnnn:3~3");
     EXPECT_TRUE(View::ExclusionLines(0, TPositionSet{}, draw).empty());
+    EXPECT_TRUE(View::AllLines(0, true, false, TPositionSet{}).empty());
+    EXPECT_TRUE(View::DiffAllLines(true, false, Group("Y"), TPositionSet{}).empty());
     EXPECT_TRUE(View::DiffExclusionLines(Group("Y"), TPositionSet{}, draw).empty());
+}
+
+// "全部 =>" lines cover every value, so a keep filter of them passes any
+// bet; the history keys name the indicator and the groups.
+TEST(GroupFilterView, AllLinesAndHistoryKeys) {
+    const TPositionSet a = Group("YYYYnnnnnnnnnY"), b = Group("nnnnYYYnnnnnnn");
+    std::mt19937 rng(6);
+    for (int kind = 0; kind < 6; ++kind) {
+        const auto lines = View::AllLines(kind, true, false, a);
+        ASSERT_EQ(lines.size(), View::IndicatorNames(kind).size());
+        const char* firstRange[] = {"0~14", "0~42", "0~14", "0~13", "0~14", "-14~14"};
+        EXPECT_EQ(lines.front(), "K|" + View::IndicatorNames(kind).front() +
+                                     ":YYYYnnnnnnnnnY:" + firstRange[kind]);
+        TCommGroupFilter keep;
+        for (const auto& line : lines) keep.Text += line + "\r\n";
+        ASSERT_TRUE(keep.Init());
+        for (int round = 0; round < 50; ++round) {
+            int32_t e = 0, s = 0;
+            keep.Evaluate(TCurrentBet::FromText(IndexText(rng() % kSpaceSize)), e, s);
+            EXPECT_EQ(e, 0) << keep.Text;
+        }
+    }
+    const auto diff = View::DiffAllLines(false, true, a, b);
+    ASSERT_EQ(diff.size(), 7u);
+    EXPECT_EQ(diff[0], "积分和:YYYYnnnnnnnnnY-nnnnYYYnnnnnnn:-42~42");
+    EXPECT_EQ(diff[1], "负场数:YYYYnnnnnnnnnY-nnnnYYYnnnnnnn:-14~14");
+    EXPECT_EQ(View::GroupHistoryKey("平场数", a), "平场数:YYYYnnnnnnnnnY");
+    EXPECT_EQ(View::DiffHistoryKey("积分和", a, b), "积分和:YYYYnnnnnnnnnY-nnnnYYYnnnnnnn");
+    std::array<TPositionSet, 3> selected{a, TPositionSet{}, b};
+    EXPECT_EQ(View::RankHistoryKey(false, selected),
+              "赔率|YYYYnnnnnnnnnY,nnnnnnnnnnnnnn,nnnnYYYnnnnnnn");
+    EXPECT_EQ(View::RankHistoryKey(true, selected).substr(0, 7), "媒体|");
 }
 
 TEST(GroupFilterView, RanksFromACompound) {
