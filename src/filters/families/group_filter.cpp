@@ -324,7 +324,8 @@ bool TRankFilter::Prepare() {
     Items.reserve(Conditions.size());
     for (const std::string& raw : Conditions) {
         const std::string_view line = TrimView(raw);
-        // the mode prefix and the fourteen first choices come before any ":"
+        // a first ":" before the fourteenth character leaves no room for
+        // the mode prefix and the first choices
         const size_t colon = line.find(':');
         if (colon == std::string_view::npos || colon < 13) {
             initError_ = FormatError(line);

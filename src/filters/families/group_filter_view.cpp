@@ -220,4 +220,42 @@ std::optional<TRankLine> TGroupFilterView::ParseRankLine(std::string_view line) 
     return out;
 }
 
+std::vector<std::string> TGroupFilterView::AllLines(int kind, bool withMode, bool isDelete,
+                                                    const TPositionSet& p) {
+    std::vector<std::string> lines;
+    if (!AnyIn(p)) return lines;
+    for (const auto& name : IndicatorNames(kind)) {
+        int lo = 0, hi = 0;
+        IndicatorRange(name, lo, hi);
+        lines.push_back(GroupLine(withMode, isDelete, name, p, lo, hi));
+    }
+    return lines;
+}
+
+std::vector<std::string> TGroupFilterView::DiffAllLines(bool withMode, bool isDelete,
+                                                        const TPositionSet& a,
+                                                        const TPositionSet& b) {
+    std::vector<std::string> lines;
+    if (!AnyIn(a) || !AnyIn(b)) return lines;
+    for (const auto& name : DiffIndicatorNames()) {
+        const int m = LargestValue(name);
+        lines.push_back(DiffLine(withMode, isDelete, name, a, b, -m, m));
+    }
+    return lines;
+}
+
+std::string TGroupFilterView::GroupHistoryKey(std::string_view indicator, const TPositionSet& p) {
+    return std::string(indicator) + ":" + PositionsText(p);
+}
+
+std::string TGroupFilterView::DiffHistoryKey(std::string_view indicator, const TPositionSet& a,
+                                             const TPositionSet& b) {
+    return std::string(indicator) + ":" + PositionsText(a) + "-" + PositionsText(b);
+}
+
+std::string TGroupFilterView::RankHistoryKey(bool media,
+                                             const std::array<TPositionSet, 3>& selected) {
+    return (media ? "媒体|" : "赔率|") + RankSelectionText(selected);
+}
+
 } // namespace velquor

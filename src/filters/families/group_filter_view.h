@@ -95,6 +95,21 @@ struct TGroupFilterView {
     static std::optional<TRankLine> ParseRankLine(std::string_view line);
     // "YYn…,nn…,nn…": the selection, rank by rank (the history key part).
     static std::string RankSelectionText(const std::array<TPositionSet, 3>& selected);
+
+    // "全部 =>": a line for every indicator of the kind over its whole range;
+    // empty when no match is selected.
+    static std::vector<std::string> AllLines(int kind, bool withMode, bool isDelete,
+                                             const TPositionSet& p);
+    // The same for the difference dialog with -m .. m; empty unless each
+    // group holds a match.
+    static std::vector<std::string> DiffAllLines(bool withMode, bool isDelete,
+                                                 const TPositionSet& a, const TPositionSet& b);
+    // History-assistant keys: indicator ":" positions; indicator ":" A "-" B;
+    // "赔率|" or "媒体|" followed by the rank selection.
+    static std::string GroupHistoryKey(std::string_view indicator, const TPositionSet& p);
+    static std::string DiffHistoryKey(std::string_view indicator, const TPositionSet& a,
+                                      const TPositionSet& b);
+    static std::string RankHistoryKey(bool media, const std::array<TPositionSet, 3>& selected);
 };
 
 } // namespace velquor
