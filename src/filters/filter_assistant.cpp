@@ -25,6 +25,9 @@ constexpr int32_t kHisIndicatorCode = 624;
 constexpr int32_t kSameIndicatorCode = 636;
 constexpr int32_t kRankCode = 637;
 constexpr int32_t kMaskedCodes[] = {505, 506, 507, 508, 509, 603};
+// The media averages name the matches instead of the key.
+constexpr int32_t kAvgHitCode = 632;
+constexpr int32_t kHisMediaAvgHitCode = 855;
 
 constexpr std::string_view kMediaSource = "媒体";
 
@@ -301,7 +304,15 @@ TAssistantRun TFltAssistant::Run(TdmLottery& db, std::string_view filterName, st
 }
 
 std::string TFltAssistant::Title(std::string_view filterName, std::string_view key) {
-    return std::string(filterName) + "(" + std::string(key) + ")";
+    const std::string matches = std::to_string(LotteryInfo.MatchCount);
+    switch (TLotFunc::NameToId(TrimView(filterName))) {
+    case kAvgHitCode:
+        return std::string(filterName) + matches + "场(历史开奖-当前媒体)";
+    case kHisMediaAvgHitCode:
+        return std::string(filterName) + matches + "场(历史开奖-历史媒体)";
+    default:
+        return std::string(filterName) + "(" + std::string(key) + ")";
+    }
 }
 
 } // namespace velquor

@@ -118,7 +118,8 @@ public:
     // empty when the condition cannot be valued at all.
     static TAssistantRun Run(TdmLottery& db, std::string_view filterName, std::string_view key,
                              std::string_view lower, std::string_view upper);
-    // The title of the window: the filter's name, "(", the key, ")".
+    // The title of the window: the filter's name, "(", the key, ")"; the
+    // media averages name the number of matches and what they compare.
     static std::string Title(std::string_view filterName, std::string_view key);
 };
 

@@ -205,6 +205,14 @@ TEST(FilterAssistant, ValuesOfIndicatorAndGroupedKeys) {
     }
 }
 
+TEST(FilterAssistant, Titles) {
+    EXPECT_EQ(TFltAssistant::Title("分组场次过滤", "胜场数:YYYYnnnnnnnnnn"),
+              "分组场次过滤(胜场数:YYYYnnnnnnnnnn)");
+    EXPECT_EQ(TFltAssistant::Title("平均命中过滤", "x"), "平均命中过滤14场(历史开奖-当前媒体)");
+    EXPECT_EQ(TFltAssistant::Title("历史媒体平均命中统计", "x"),
+              "历史媒体平均命中统计14场(历史开奖-历史媒体)");
+}
+
 TEST_F(AssistantDb, RunOfAnIndicatorKeyAndOfAKeyItCannotRead) {
     const TAssistantRun run = TFltAssistant::Run(t.db, "常用过滤", "胜场数", "2024001", "2024005");
     // 2024004's open last match is no win.
