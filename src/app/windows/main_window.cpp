@@ -37,6 +37,7 @@
 #include "data/windows/lottery_data_window.h"
 #include "filters/filter_factory.h"
 #include "filters/windows/comm_flt_page.h"
+#include "filters/windows/flt_assistant_window.h"
 #include "filters/windows/sup_flt_rows.h"
 #include "ui/lot_fs_chip_panel.h"
 #include "ui/message_box.h"
@@ -134,6 +135,9 @@ TfrmMain::TfrmMain(TWorkbench& workbench, QWidget* parent)
     });
     ShowChipSummary();
     connect(frmCommFlt_, &TfrmCommFlt::modified, this, [this] { schemeModified_ = true; });
+    frmCommFlt_->SetAssistant([this](const QString& indicator) {
+        return ExecuteFilterAssistant(workbench_, FromUtf8(kCommonFilterName), indicator, 0, this);
+    });
     TotalErrToggled(false);
     ShowResultPage(1, true);
     UpdateHistoryActions();

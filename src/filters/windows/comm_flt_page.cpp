@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "filters/filter_assistant.h"
 #include "ui/message_box.h"
 
 namespace velquor {
@@ -211,10 +212,29 @@ bool TfrmCommFltBase::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
+bool TfrmCommFltBase::ApplyRange(int row, std::string_view rangeText) {
+    int32_t min = 0, max = 0;
+    if (row < 0 || row >= TCommFltPageModel::kRows || !ParseRangeText(rangeText, min, max))
+        return false;
+    const TCommRowSpec& spec = CommFilterRows()[row];
+    const auto offered = [&](int32_t v) {
+        return v >= spec.Low && v <= spec.High ? std::optional<int32_t>(v) : std::nullopt;
+    };
+    model_.Rows[row].Min = offered(min);
+    model_.Rows[row].Max = offered(max);
+    RowEdited(row);
+    return true;
+}
+
 TfrmCommFlt::TfrmCommFlt(QWidget* parent) : TfrmCommFltBase(parent) {}
 
-void TfrmCommFlt::OpenAssistant(int) {
-    TMessageBox::ShowInformation(this, QString::fromUtf8(kMsgAssistantMissing));
+void TfrmCommFlt::OpenAssistant(int row) {
+    if (!assistant_) {
+        TMessageBox::ShowInformation(this, QString::fromUtf8(kMsgAssistantMissing));
+        return;
+    }
+    const QString range = assistant_(FromUtf8(CommFilterRows()[row].Indicator));
+    ApplyRange(row, range.toStdString());
 }
 
 bool TfrmCommFlt::ChooseSample(TFilterSample&) {

@@ -5,6 +5,7 @@
 #include <QFrame>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,10 @@ protected:
     virtual void OpenAssistant(int row) = 0;
     // The aide's sample of bets; false when the user gave none.
     virtual bool ChooseSample(TFilterSample& sample) = 0;
+    // A range "min~max" from the assistant into the row's lists; a bound
+    // the list does not offer leaves it without a selection. False (nothing
+    // changed) for any other text.
+    bool ApplyRange(int row, std::string_view rangeText);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -70,16 +75,25 @@ private:
     bool mirroring_ = false;
 };
 
-// The page as the main window uses it. The filter assistant and the batch
-// sample window come with the windows that provide them; until then both say so.
+// The page as the main window uses it. The main window hands it the filter
+// assistant; the batch sample window comes with the window that provides
+// it. Until then each says so.
 class TfrmCommFlt final : public TfrmCommFltBase {
     Q_OBJECT
 public:
     explicit TfrmCommFlt(QWidget* parent = nullptr);
 
+    // Opens the filter assistant for an indicator name; the range when the
+    // user confirms, else empty.
+    using TAssistant = std::function<QString(const QString& indicator)>;
+    void SetAssistant(TAssistant assistant) { assistant_ = std::move(assistant); }
+
 protected:
     void OpenAssistant(int row) override;
     bool ChooseSample(TFilterSample& sample) override;
+
+private:
+    TAssistant assistant_;
 };
 
 // What the page says while those windows are missing.

@@ -65,6 +65,8 @@ private slots:
     void batchAideRefusals();
     void batchAideUpdatesTheRanges();
     void labelSaysTheAssistantIsMissing();
+    void labelOpensTheAssistant_data();
+    void labelOpensTheAssistant();
 };
 
 void TCommFltPageTest::rows() {
@@ -234,6 +236,51 @@ void TCommFltPageTest::labelSaysTheAssistantIsMissing() {
     QCOMPARE(script.Shown().size(), 1);
     QCOMPARE(script.Shown()[0].Kind, TMessageKind::Information);
     QCOMPARE(script.LastText(), QString::fromUtf8(velquor::kMsgAssistantMissing));
+}
+
+void TCommFltPageTest::labelOpensTheAssistant_data() {
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QString>("min");
+    QTest::addColumn<QString>("max");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("a range") << "4~7"
+                             << "4"
+                             << "7" << 1;
+    QTest::newRow("a bound the list lacks") << "3~99"
+                                            << "3"
+                                            << "" << 1;
+    QTest::newRow("a range without draws") << "99999~-99999"
+                                           << ""
+                                           << "" << 1;
+    QTest::newRow("cancelled") << ""
+                               << "3"
+                               << "9" << 0;
+}
+
+void TCommFltPageTest::labelOpensTheAssistant() {
+    QFETCH(QString, range);
+    QFETCH(QString, min);
+    QFETCH(QString, max);
+    QFETCH(int, changes);
+    TfrmCommFlt page;
+    page.show();
+    page.SetFilterText("平场数:2~6;胜场数:3~9;");
+    QStringList asked;
+    page.SetAssistant([&](const QString& indicator) {
+        asked << indicator;
+        return range;
+    });
+    QSignalSpy modified(&page, &TfrmCommFltBase::modified);
+    TMessageBox::TScript script;
+    QTest::mouseClick(Row<QLabel>(page, "lblCommFlt", 1), Qt::LeftButton);
+    QCOMPARE(asked, QStringList({QStringLiteral("胜场数")}));
+    QVERIFY(script.Shown().isEmpty());
+    QCOMPARE(Min(page, 1)->currentText(), min);
+    QCOMPARE(Max(page, 1)->currentText(), max);
+    QCOMPARE(modified.count(), changes);
+    // The other rows keep their bounds.
+    QCOMPARE(Min(page, 2)->currentText(), QStringLiteral("2"));
+    QCOMPARE(Max(page, 2)->currentText(), QStringLiteral("6"));
 }
 
 QTEST_MAIN(TCommFltPageTest)
