@@ -28,6 +28,7 @@
 #include "data/lot_issue.h"
 #include "data/windows/lottery_data_window.h"
 #include "filters/filter_factory.h"
+#include "filters/windows/flt_assistant_window.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
 #include "ui/widget_util.h"
@@ -334,12 +335,12 @@ void TfrmFltBase::OpenErrAssistant() {
     edtCanErr2_->setValue(range.mid(tilde + 1).toInt());
 }
 
-QString TfrmFltBase::ErrAssistantRange(TFilter& /*filter*/) {
-    return {};
+QString TfrmFltBase::ErrAssistantRange(TFilter& filter) {
+    return ShowFilterErrAssistant(workbench_, filter, windowTitle(), helpNumber_, this);
 }
 
-QString TfrmFltBase::FilterAssistantRange(const QString& /*key*/) {
-    return {};
+QString TfrmFltBase::FilterAssistantRange(const QString& key) {
+    return ExecuteFilterAssistant(workbench_, windowTitle(), key, helpNumber_, this);
 }
 
 void TfrmFltBase::PickHistoryBet() {
