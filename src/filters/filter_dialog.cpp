@@ -54,8 +54,8 @@ std::string TFilterDialog::JoinText(const TFilterTextParts& parts, bool supErrEn
     if (parts.CanErr)
         text += "E|" + std::to_string(parts.ErrMin) + "-" + std::to_string(parts.ErrMax) + "\r\n";
     if (supErrEnabled && parts.CanSupErr)
-        text += "S|" + std::to_string(parts.SupErrMin) + "-" + std::to_string(parts.SupErrMax) +
-                "\r\n";
+        text +=
+            "S|" + std::to_string(parts.SupErrMin) + "-" + std::to_string(parts.SupErrMax) + "\r\n";
     return text + parts.Conditions;
 }
 

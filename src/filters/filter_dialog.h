@@ -32,18 +32,20 @@ struct TSimulation {
 };
 
 struct TFilterDialog {
-    static constexpr std::string_view kRangeOrder = "对不起，最小范围值不能最大范围值，请重新设置！";
+    static constexpr std::string_view kRangeOrder =
+        "对不起，最小范围值不能最大范围值，请重新设置！";
     static constexpr std::string_view kNoLineChosen = "对不起，请选择要修改的过滤条件！";
     static constexpr std::string_view kAskDuplicate = "当前过滤条件已经存在，确实需要再次添加吗？";
     static constexpr std::string_view kNoLastDraw = "上期开奖号码为空，请录入上期开奖号码后再试！";
     static constexpr std::string_view kEmptyList = "对不起，当前过滤条件为空！";
-    static constexpr std::string_view kLoadFailed = "对不起，打开文件失败！\r\n文件格式错误或文件已损坏！";
+    static constexpr std::string_view kLoadFailed =
+        "对不起，打开文件失败！\r\n文件格式错误或文件已损坏！";
     static constexpr std::string_view kSaved = "用户定义过滤条件保存成功!";
     static constexpr std::string_view kAssistantBad = "过滤条件为空或设置错误，请检查后重试！";
     static constexpr std::string_view kSimulationBad = "对不起，过滤条件未设置或设置错误!";
-    static constexpr std::string_view kBadBet =
-        "对不起，所设置的投注结果错误，请重新设置！\r\n\r\n请按数字格式输入一个单式投注结果，例如：\r\n"
-        "● 31031031031031";
+    static constexpr std::string_view kBadBet = "对不起，所设置的投注结果错误，请重新设置！\r\n\r\n"
+                                                "请按数字格式输入一个单式投注结果，例如：\r\n"
+                                                "● 31031031031031";
     static constexpr std::string_view kAskClearFirst = "导入文件前需要先清空原有数据吗？";
     static constexpr std::string_view kDefaultBet = "31031031031031";
     static constexpr std::string_view kKept = "保留";
@@ -77,7 +79,9 @@ struct TFilterDialog {
 
     // How "ClearFlt4Load" answers whether a family window clears its entries
     // before importing: 1 clear, 2 keep, 0 ask.
-    static int ClearBeforeImport(int64_t setting) { return setting == 1 ? 1 : setting == 2 ? 2 : 0; }
+    static int ClearBeforeImport(int64_t setting) {
+        return setting == 1 ? 1 : setting == 2 ? 2 : 0;
+    }
 };
 
 // The condition lines of a list window and the rules of editing them.

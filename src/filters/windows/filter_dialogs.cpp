@@ -21,7 +21,8 @@ std::unique_ptr<TfrmFltBase> TFilterDialogs::CreateDialog(TWorkbench& workbench,
                                                           std::string_view name, QWidget* parent) {
     const std::string_view window = WindowOf(name);
     if (window == "TfrmFltCommFz")
-        return std::make_unique<TfrmFltCommFz>(workbench, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), parent);
+        return std::make_unique<TfrmFltCommFz>(
+            workbench, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), parent);
     if (window == "TfrmFltFzDiffVal") return std::make_unique<TfrmFltFzDiffVal>(workbench, parent);
     if (window == "TfrmFltRank") return std::make_unique<TfrmFltRank>(workbench, parent);
     return nullptr;

@@ -16,7 +16,8 @@ class TfrmFltBase;
 
 class TFilterDialogs final : public TFilterEditor {
 public:
-    TFilterDialogs(TWorkbench& workbench, QWidget* parent) : workbench_(workbench), parent_(parent) {}
+    TFilterDialogs(TWorkbench& workbench, QWidget* parent)
+        : workbench_(workbench), parent_(parent) {}
 
     // Opens the filter's dialog on its text; the confirmed text goes back to
     // the filter. False when cancelled or when the filter has no dialog yet.

@@ -41,7 +41,8 @@ constexpr const char* kValidateSection = "frmFltValidate";
 constexpr const char* kBetKey = "edtAChip";
 const QString kFltFilter = QStringLiteral("过滤设置文件(*.flt)");
 constexpr std::string_view kHelpLater = "帮助将随程序的帮助文件一起提供。";
-constexpr std::string_view kBatchLater = "批量过滤助手需要批量方案过滤的样本窗口，将随批量过滤一起提供。";
+constexpr std::string_view kBatchLater =
+    "批量过滤助手需要批量方案过滤的样本窗口，将随批量过滤一起提供。";
 
 std::string S(const QString& text) {
     return text.toStdString();
@@ -95,7 +96,8 @@ TfrmFltBase::TfrmFltBase(TWorkbench& workbench, QWidget* parent)
     chkCanErr_->setObjectName(QStringLiteral("chkCanErr"));
     edtCanErr1_ = SpinBox(this, "edtCanErr1", 10000);
     edtCanErr2_ = SpinBox(this, "edtCanErr2", 10000);
-    auto* label6 = new TClickLabel(QStringLiteral("≤本级容错≤"), this, [this] { OpenErrAssistant(); });
+    auto* label6 =
+        new TClickLabel(QStringLiteral("≤本级容错≤"), this, [this] { OpenErrAssistant(); });
     label6->setObjectName(QStringLiteral("Label6"));
     label6->setToolTip(QStringLiteral("容错助手"));
     chkCanSupErr_ = new QCheckBox(QStringLiteral("超容错"), this);
@@ -223,8 +225,8 @@ void TfrmFltBase::BuildSimulationPage(QWidget* page) {
 
 void TfrmFltBase::ShowSupErr(bool show) {
     supErrShown_ = show;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblSupErr_, chkCanSupErr_, edtCanSupErr1_,
-                                                      edtCanSupErr2_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblSupErr_, chkCanSupErr_, edtCanSupErr1_, edtCanSupErr2_})
         w->setVisible(show);
     UpdateToleranceControls();
 }
@@ -294,8 +296,8 @@ void TfrmFltBase::done(int result) {
 }
 
 void TfrmFltBase::LoadConditions() {
-    const QString file = TFileDialog::Open(this, QStringLiteral("调出过滤条件"), UserFolder(),
-                                           {kFltFilter});
+    const QString file =
+        TFileDialog::Open(this, QStringLiteral("调出过滤条件"), UserFolder(), {kFltFilter});
     if (file.isEmpty()) return;
     std::string text, error;
     if (!TConditionFile::Load(QFile::encodeName(file).toStdString(), S(windowTitle()), text,
@@ -311,8 +313,8 @@ void TfrmFltBase::SaveConditions() {
                                            windowTitle() + QStringLiteral(".flt"), {kFltFilter});
     if (file.isEmpty()) return;
     std::string error;
-    if (!TConditionFile::Save(QFile::encodeName(file).toStdString(), S(windowTitle()),
-                              S(GetText()), error)) {
+    if (!TConditionFile::Save(QFile::encodeName(file).toStdString(), S(windowTitle()), S(GetText()),
+                              error)) {
         TMessageBox::ShowWarning(this, QString::fromStdString(error));
         return;
     }
@@ -351,8 +353,8 @@ void TfrmFltBase::PickHistoryBet() {
 
 void TfrmFltBase::Simulate() {
     std::string bet;
-    if (!TFilterDialog::SimulationBet(S(edtAChip_->text()), static_cast<size_t>(edtAChip_->maxLength()),
-                                      bet)) {
+    if (!TFilterDialog::SimulationBet(S(edtAChip_->text()),
+                                      static_cast<size_t>(edtAChip_->maxLength()), bet)) {
         TMessageBox::ShowWarning(this, FromUtf8(TFilterDialog::kBadBet));
         return;
     }
@@ -390,13 +392,13 @@ void TfrmFltBase::SimulationMenu(const QPoint& at) {
         lines.push_back(S(lstFltValidate_->item(i)->text()));
     if (chosen == copy) {
         QString text;
-        for (const auto& line : lines) text += QString::fromStdString(line) + QStringLiteral("\r\n");
+        for (const auto& line : lines)
+            text += QString::fromStdString(line) + QStringLiteral("\r\n");
         QApplication::clipboard()->setText(text);
     } else if (chosen == save) {
-        const QString file =
-            TFileDialog::Save(this, QStringLiteral("保存校验结果"), UserFolder(),
-                              windowTitle() + QStringLiteral("校验结果.txt"),
-                              {QStringLiteral("文本文件(*.txt)")});
+        const QString file = TFileDialog::Save(this, QStringLiteral("保存校验结果"), UserFolder(),
+                                               windowTitle() + QStringLiteral("校验结果.txt"),
+                                               {QStringLiteral("文本文件(*.txt)")});
         if (!file.isEmpty() && !WriteGbkLines(QFile::encodeName(file).toStdString(), lines))
             TMessageBox::ShowWarning(this, QStringLiteral("对不起，校验结果保存失败！"));
     } else if (chosen == clear) {
@@ -484,7 +486,8 @@ TfrmSupFltBase::TfrmSupFltBase(TWorkbench& workbench, QWidget* parent, bool list
 
     buttonColumn_ = new QVBoxLayout;
     buttonColumn_->addStretch(1);
-    for (QPushButton* b : {btnAdd, btnReplace_, btnDelete, btnDeleteAll}) buttonColumn_->addWidget(b);
+    for (QPushButton* b : {btnAdd, btnReplace_, btnDelete, btnDeleteAll})
+        buttonColumn_->addWidget(b);
     buttonColumn_->addSpacing(12);
     buttonColumn_->addWidget(btnHisFlt_);
     buttonColumn_->addWidget(btnLastIssue);
@@ -650,7 +653,8 @@ void TfrmSupFltBase::DeleteByValidate() {
     QListWidget* conditions = SimulationConditions();
     QListWidget* values = SimulationValues();
     std::set<int> rows;
-    for (const QListWidgetItem* item : conditions->selectedItems()) rows.insert(conditions->row(item));
+    for (const QListWidgetItem* item : conditions->selectedItems())
+        rows.insert(conditions->row(item));
     if (rows.empty()) return;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         if (*it < lines_.Count()) lines_.Delete({*it});

@@ -15,7 +15,8 @@
 namespace velquor {
 
 TfrmFltCommFz::TfrmFltCommFz(TWorkbench& workbench, const QString& name, QWidget* parent)
-    : TfrmFzFltBase(workbench, parent), kind_(std::max(0, TGroupFilterView::KindOf(name.toStdString()))) {
+    : TfrmFzFltBase(workbench, parent),
+      kind_(std::max(0, TGroupFilterView::KindOf(name.toStdString()))) {
     setObjectName(QStringLiteral("frmFltCommFz"));
     setWindowTitle(name);
     SetHelpNumber(TGroupFilterView::HelpNumber(name.toStdString()));

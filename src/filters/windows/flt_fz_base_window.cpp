@@ -63,15 +63,14 @@ TfrmFzFltBase::TfrmFzFltBase(TWorkbench& workbench, QWidget* parent)
     layout->addStretch(1);
 }
 
-std::array<QCheckBox*, kMatches> TfrmFzFltBase::MatchBoxes(QWidget* parent,
-                                                          const QString& prefix) {
+std::array<QCheckBox*, kMatches> TfrmFzFltBase::MatchBoxes(QWidget* parent, const QString& prefix) {
     TListMatchNames names;
     if (Workbench().Db && Workbench().Db->IsOpen() && !CurrentIssue().empty())
         names.SetMatches(TLotIssue(*Workbench().Db).GetMatches(CurrentIssue()));
     std::array<QCheckBox*, kMatches> boxes{};
     for (int m = 0; m < kMatches; ++m) {
-        auto* box = new QCheckBox(QString::number(m + 1) + QLatin1Char(' ') + names.Teams(m).Host,
-                                  parent);
+        auto* box =
+            new QCheckBox(QString::number(m + 1) + QLatin1Char(' ') + names.Teams(m).Host, parent);
         box->setObjectName(prefix + QString::number(m + 1));
         box->setToolTip(names.TeamLine(m));
         boxes[static_cast<size_t>(m)] = box;

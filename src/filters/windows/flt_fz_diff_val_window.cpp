@@ -56,8 +56,8 @@ void TfrmFltFzDiffVal::IndicatorChosen() {
 
 QString TfrmFltFzDiffVal::HistoryKey() const {
     return cbxFZType_->currentText() + QLatin1Char(':') +
-           QString::fromStdString(TGroupFilterView::PositionsText(Positions())) +
-           QLatin1Char('-') + QString::fromStdString(TGroupFilterView::PositionsText(Checked(groupB_)));
+           QString::fromStdString(TGroupFilterView::PositionsText(Positions())) + QLatin1Char('-') +
+           QString::fromStdString(TGroupFilterView::PositionsText(Checked(groupB_)));
 }
 
 std::unique_ptr<TFilter> TfrmFltFzDiffVal::CreateFilter() const {
@@ -75,9 +75,9 @@ QString TfrmFltFzDiffVal::BuildLine() {
     if (!GroupsChosen()) return {};
     int min = 0, max = 0;
     if (!Bounds(min, max)) return {};
-    return QString::fromStdString(TGroupFilterView::DiffLine(
-        true, DeleteMode(), cbxFZType_->currentText().toStdString(), Positions(),
-        Checked(groupB_), min, max));
+    return QString::fromStdString(
+        TGroupFilterView::DiffLine(true, DeleteMode(), cbxFZType_->currentText().toStdString(),
+                                   Positions(), Checked(groupB_), min, max));
 }
 
 void TfrmFltFzDiffVal::ShowLine(const QString& line) {

@@ -44,7 +44,8 @@ TfrmFltRank::TfrmFltRank(TWorkbench& workbench, QWidget* parent)
     for (int r = 0; r < 3; ++r)
         grid->addWidget(new QLabel(QString::fromUtf8(heads[r]), frame), 0, r + 1, Qt::AlignCenter);
     for (int m = 0; m < kMatches; ++m) {
-        auto* label = new QLabel(QString::number(m + 1) + QLatin1Char(' ') + names.Teams(m).Host, frame);
+        auto* label =
+            new QLabel(QString::number(m + 1) + QLatin1Char(' ') + names.Teams(m).Host, frame);
         label->setToolTip(names.TeamLine(m));
         grid->addWidget(label, m + 1, 0);
         for (int r = 0; r < 3; ++r) {
@@ -86,7 +87,8 @@ TfrmFltRank::TfrmFltRank(TWorkbench& workbench, QWidget* parent)
         mediaKey_ = false;
         const int tilde = range.indexOf(QLatin1Char('~'));
         if (tilde > 0)
-            ApplyRange(qRound(range.left(tilde).toDouble()), qRound(range.mid(tilde + 1).toDouble()));
+            ApplyRange(qRound(range.left(tilde).toDouble()),
+                       qRound(range.mid(tilde + 1).toDouble()));
     });
 
     FillBounds(0, kMatches);

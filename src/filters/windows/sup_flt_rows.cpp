@@ -35,16 +35,18 @@ QWidget* TSupFltRows::BuildPage(const QString& page, QWidget* parent) {
         row.EditButton = new QPushButton(QStringLiteral("…"), widget);
         row.EditButton->setObjectName(QStringLiteral("btnSupFlt%1").arg(n));
         row.EditButton->setAutoDefault(false);
-        row.EditButton->setFixedWidth(row.EditButton->fontMetrics().horizontalAdvance(QStringLiteral("……")) + 12);
+        row.EditButton->setFixedWidth(
+            row.EditButton->fontMetrics().horizontalAdvance(QStringLiteral("……")) + 12);
         row.InTotal = new QCheckBox(widget);
         row.InTotal->setObjectName(QStringLiteral("chkSupFltErr%1").arg(n));
         const bool live = scheme_.IsLive(row.Def->Name) && TFilterDialogs::HasDialog(row.Def->Name);
-        for (QWidget* w : std::initializer_list<QWidget*>{row.Enable, row.Conditions, row.EditButton,
-                                                          row.InTotal}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{row.Enable, row.Conditions,
+                                                          row.EditButton, row.InTotal}) {
             w->setToolTip(live ? name : name + QStringLiteral("：") + FromUtf8(kLater));
             if (!live) w->setEnabled(false);
         }
-        row.InTotal->setToolTip(live ? QStringLiteral("参与总容错：") + name : row.InTotal->toolTip());
+        row.InTotal->setToolTip(live ? QStringLiteral("参与总容错：") + name
+                                     : row.InTotal->toolTip());
         connect(row.Enable, &QCheckBox::toggled, this, [this, &row] {
             Refresh(row);
             emit modified();
@@ -83,7 +85,8 @@ bool TSupFltRows::RowOn(int number) const {
 
 void TSupFltRows::ShowText(TRow& row) {
     // One line: the line breaks of the conditions show as ";".
-    row.Conditions->setText(QString::fromStdString(TFilter::EncodeText(row.Text)).replace(QChar(7), QString()));
+    row.Conditions->setText(
+        QString::fromStdString(TFilter::EncodeText(row.Text)).replace(QChar(7), QString()));
     row.Conditions->setCursorPosition(0);
 }
 
