@@ -98,14 +98,7 @@ const std::vector<TFamily>& GroupFamilies() {
 }
 
 std::unique_ptr<TFilter> Make(std::string_view name) {
-    if (name == "分组场次过滤") return std::make_unique<TCommGroupFilter>();
-    if (name == "号码和值过滤") return std::make_unique<TCodeSumFilter>();
-    if (name == "连续场次过滤") return std::make_unique<TSeqCodeCountFilter>();
-    if (name == "断点过滤") return std::make_unique<TDDSFilter>();
-    if (name == "号码间隔过滤") return std::make_unique<TCodeDisFilter>();
-    if (name == "胜平负场数差过滤") return std::make_unique<TCodeDiffFilter>();
-    if (name == "分组场次差值过滤") return std::make_unique<TFzDiffValFilter>();
-    return std::make_unique<TRankFilter>();
+    return TFilterFactory::CreateCatalogueFilter(name);
 }
 
 // A random group text: "Y" in, "n" or "y" out, sometimes longer than 14.

@@ -4,8 +4,6 @@
 
 #include "filters/windows/flt_fz_base_window.h"
 
-class QComboBox;
-
 namespace velquor {
 
 class TfrmFltCommFz : public TfrmFzFltBase {
@@ -22,11 +20,9 @@ public:
     void LineRange(const QString& line, int& lo, int& hi) const override;
 
 private:
-    void IndicatorChosen();
-    void AddAll();
+    void IndicatorChosen() override;
 
     int kind_;
-    QComboBox* cbxFZType_;
 };
 
 } // namespace velquor

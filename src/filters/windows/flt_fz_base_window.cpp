@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -118,6 +119,50 @@ bool TfrmFzFltBase::Bounds(int& min, int& max) {
 void TfrmFzFltBase::SelectBounds(int min, int max) {
     cbxMin_->setCurrentIndex(cbxMin_->findText(QString::number(min)));
     cbxMax_->setCurrentIndex(cbxMax_->findText(QString::number(max)));
+}
+
+void TfrmFzFltBase::AddIndicatorBox(const std::vector<std::string>& names) {
+    cbxFZType_ = new QComboBox(FamilyArea());
+    cbxFZType_->setObjectName(QStringLiteral("cbxFZType"));
+    for (const auto& name : names) cbxFZType_->addItem(QString::fromStdString(name));
+    top_->addWidget(new QLabel(QStringLiteral("过滤项目："), FamilyArea()), 0, 0);
+    top_->addWidget(cbxFZType_, 0, 1);
+    top_->setColumnStretch(1, 1);
+    connect(cbxFZType_, &QComboBox::currentIndexChanged, this, [this] { IndicatorChosen(); });
+    auto* btnAddAll = NewButton(SettingsArea(), "btnAddAll", QStringLiteral("全部 =>"), false);
+    btnAddAll->setToolTip(QStringLiteral("以当前场次和每个过滤项目的全部范围各添加一条过滤条件"));
+    ButtonColumn()->insertWidget(2, btnAddAll);
+    connect(btnAddAll, &QPushButton::clicked, this, &TfrmFzFltBase::AddAllIndicators);
+}
+
+QString TfrmFzFltBase::Indicator() const {
+    return cbxFZType_ ? cbxFZType_->currentText() : QString();
+}
+
+void TfrmFzFltBase::AddAllIndicators() {
+    for (int i = 0; i < cbxFZType_->count(); ++i) {
+        cbxFZType_->setCurrentIndex(i);
+        IndicatorChosen();
+        const QString line = BuildLine();
+        if (line.isEmpty()) return;
+        AddLine(line);
+    }
+}
+
+int TfrmFzFltBase::AddLines(const std::vector<std::string>& lines) {
+    for (const auto& line : lines) AddLine(QString::fromStdString(line));
+    return static_cast<int>(lines.size());
+}
+
+std::optional<TGroupLine> TfrmFzFltBase::ShowGroupLine(const QString& line) {
+    auto parsed = TGroupFilterView::ParseGroupLine(line.toStdString());
+    if (!parsed) return parsed;
+    SetMode(parsed->HasMode, parsed->IsDelete);
+    const int index = cbxFZType_->findText(QString::fromStdString(parsed->Indicator));
+    if (index >= 0) cbxFZType_->setCurrentIndex(index);
+    SetPositions(parsed->Positions);
+    SelectBounds(parsed->Min, parsed->Max);
+    return parsed;
 }
 
 void TfrmFzFltBase::ApplyRange(int min, int max) {

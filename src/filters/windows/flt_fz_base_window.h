@@ -3,7 +3,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "filters/families/group_filter_view.h"
 #include "filters/windows/flt_base_window.h"
 
 class QCheckBox;
@@ -39,12 +43,27 @@ protected:
     static TPositionSet Checked(const std::array<QCheckBox*, kMatches>& boxes);
     static void SetChecked(const std::array<QCheckBox*, kMatches>& boxes, const TPositionSet& p);
 
+    // The indicator list ("cbxFZType") at the top; choosing an entry calls
+    // IndicatorChosen, which fills the bounds.
+    void AddIndicatorBox(const std::vector<std::string>& names);
+    virtual void IndicatorChosen() {}
+    QString Indicator() const;
+    // "全部 =>": one line per indicator with its whole range; stops at the
+    // first that cannot be built.
+    void AddAllIndicators();
+    // Adds the lines; how many.
+    int AddLines(const std::vector<std::string>& lines);
+    // A grouped or difference line shown in the controls; the parsed line
+    // (for the family's own parts) or nothing when it cannot be read.
+    std::optional<TGroupLine> ShowGroupLine(const QString& line);
+
     // Family controls above the match boxes, and below the bounds.
     QGridLayout* Top() const { return top_; }
     QVBoxLayout* Bottom() const { return bottom_; }
     QWidget* MatchFrame() const { return fraCheck_; }
 
 private:
+    QComboBox* cbxFZType_ = nullptr;
     QGridLayout* top_;
     QVBoxLayout* bottom_;
     QWidget* fraCheck_;

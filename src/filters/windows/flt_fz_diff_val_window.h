@@ -4,8 +4,6 @@
 
 #include "filters/windows/flt_fz_base_window.h"
 
-class QComboBox;
-
 namespace velquor {
 
 class TfrmFltFzDiffVal : public TfrmFzFltBase {
@@ -21,11 +19,9 @@ public:
     void LineRange(const QString& line, int& lo, int& hi) const override;
 
 private:
-    void IndicatorChosen();
-    void AddAll();
+    void IndicatorChosen() override;
     bool GroupsChosen();
 
-    QComboBox* cbxFZType_;
     std::array<QCheckBox*, kMatches> groupB_{};
 };
 
