@@ -31,8 +31,8 @@ void TfrmFltCommFz::IndicatorChosen() {
 }
 
 QString TfrmFltCommFz::HistoryKey() const {
-    return Indicator() + QLatin1Char(':') +
-           QString::fromStdString(TGroupFilterView::PositionsText(Positions()));
+    return QString::fromStdString(
+        TGroupFilterView::GroupHistoryKey(Indicator().toStdString(), Positions()));
 }
 
 std::unique_ptr<TFilter> TfrmFltCommFz::CreateFilter() const {

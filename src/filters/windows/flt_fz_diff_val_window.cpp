@@ -45,9 +45,8 @@ void TfrmFltFzDiffVal::IndicatorChosen() {
 }
 
 QString TfrmFltFzDiffVal::HistoryKey() const {
-    return Indicator() + QLatin1Char(':') +
-           QString::fromStdString(TGroupFilterView::PositionsText(Positions())) + QLatin1Char('-') +
-           QString::fromStdString(TGroupFilterView::PositionsText(Checked(groupB_)));
+    return QString::fromStdString(
+        TGroupFilterView::DiffHistoryKey(Indicator().toStdString(), Positions(), Checked(groupB_)));
 }
 
 std::unique_ptr<TFilter> TfrmFltFzDiffVal::CreateFilter() const {

@@ -142,8 +142,7 @@ std::array<TPositionSet, 3> TfrmFltRank::Selected() const {
 }
 
 QString TfrmFltRank::HistoryKey() const {
-    return QString::fromUtf8(mediaKey_ ? "媒体|" : "赔率|") +
-           QString::fromStdString(TGroupFilterView::RankSelectionText(Selected()));
+    return QString::fromStdString(TGroupFilterView::RankHistoryKey(mediaKey_, Selected()));
 }
 
 std::unique_ptr<TFilter> TfrmFltRank::CreateFilter() const {
