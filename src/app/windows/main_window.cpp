@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -29,8 +30,14 @@
 #include <vector>
 
 #include "app/result_list.h"
+#include "app/windows/chip_mode_panel.h"
 #include "app/windows/config_window.h"
 #include "app/workbench.h"
+#include "bets/chip.h"
+#include "bets/chip_modes.h"
+#include "core/a_chip_func.h"
+#include "core/str_util.h"
+#include "core/text_codec.h"
 #include "data/euro_bet.h"
 #include "data/lot_issue.h"
 #include "data/lottery_data_view.h"
@@ -141,10 +148,7 @@ TfrmMain::TfrmMain(TWorkbench& workbench, QWidget* parent)
     TotalErrToggled(false);
     ShowResultPage(1, true);
     UpdateHistoryActions();
-    // The issue box of the main window comes later; until then the program
-    // works on the current issue, or the newest one.
-    SetCurrentIssue(workbench_.Db ? TLotteryDataView::StartingIssue(TLotIssue(*workbench_.Db))
-                                  : workbench_.CurrentIssue);
+    RefreshIssues();
 
     QSize size(1280, 800);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -198,7 +202,34 @@ QWidget* TfrmMain::BuildChipColumn() {
     layout->setContentsMargins(0, 0, 0, 0);
     fraChip_ = new TfraLotFsChip(body);
     layout->addWidget(fraChip_);
-    layout->addWidget(Placeholder(body, QStringLiteral("pnlChipMode")), 1);
+    fraChipMode_ = new TfraChipMode(
+        workbench_, [this] { return fraChip_->CompoundText(); }, body);
+    fraChipMode_->setObjectName(QStringLiteral("fraChipMode"));
+    connect(fraChipMode_, &TfraChipMode::changed, this, [this] { schemeModified_ = true; });
+    layout->addWidget(fraChipMode_);
+
+    cbxIssue_ = new QComboBox(body);
+    cbxIssue_->setObjectName(QStringLiteral("cbxIssue"));
+    cbxIssue_->setMinimumContentsLength(8);
+    lblIssueTime_ = new QLabel(body);
+    lblIssueTime_->setObjectName(QStringLiteral("lblIssueTime"));
+    connect(cbxIssue_, &QComboBox::currentTextChanged, this, &TfrmMain::IssueChosen);
+    auto* btnChip = NewButton(body, "btnChip", QStringLiteral("投注 >>"), false);
+    btnChip->setToolTip(QStringLiteral("投注 (F5)"));
+    auto* issueRow = new QHBoxLayout;
+    issueRow->addWidget(new QLabel(QStringLiteral("彩票期号："), body));
+    issueRow->addWidget(cbxIssue_);
+    issueRow->addWidget(lblIssueTime_);
+    issueRow->addStretch(1);
+    auto* modeRow = new QHBoxLayout;
+    modeRow->addWidget(new QLabel(QStringLiteral("投注方式："), body));
+    modeRow->addWidget(fraChipMode_->ModeLabel());
+    modeRow->addStretch(1);
+    modeRow->addWidget(btnChip);
+    layout->addLayout(issueRow);
+    layout->addLayout(modeRow);
+    layout->addStretch(1);
+    btnChip_ = btnChip;
 
     QToolButton* menuButton =
         MenuButton(this, QStringLiteral("btnChipMenu"), QStringLiteral("投注操作"));
@@ -386,6 +417,11 @@ void TfrmMain::BuildMenus() {
     actReDo_->setObjectName(QStringLiteral("actReDo"));
     actReDo_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     connect(actReDo_, &QAction::triggered, this, [this] { StepHistory(false); });
+    actChip_ = new QAction(QStringLiteral("投注"), this);
+    actChip_->setObjectName(QStringLiteral("actChip"));
+    actChip_->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(actChip_, &QAction::triggered, this, &TfrmMain::Generate);
+    connect(btnChip_, &QPushButton::clicked, actChip_, &QAction::trigger);
     actSysConfig_ = new QAction(QStringLiteral("系统设置"), this);
     actSysConfig_->setObjectName(QStringLiteral("actSysConfig"));
     connect(actSysConfig_, &QAction::triggered, this, &TfrmMain::OpenConfig);
@@ -397,7 +433,9 @@ void TfrmMain::BuildMenus() {
     chipMenu->addAction(actCodeClearAll_);
     chipMenu->addSeparator();
     chipMenu->addAction(actCodeInput_);
-    addActions({actCodeRandom_, actCodeSelectAll_, actCodeClearAll_, actCodeInput_});
+    chipMenu->addSeparator();
+    chipMenu->addAction(actChip_);
+    addActions({actCodeRandom_, actCodeSelectAll_, actCodeClearAll_, actCodeInput_, actChip_});
 
     findChild<QMenu*>(QStringLiteral("mnuFilter"))->addAction(actFilter_);
     auto* resultMenu = findChild<QMenu*>(QStringLiteral("mnuResult"));
@@ -516,6 +554,87 @@ void TfrmMain::OpenLotteryData(int page) {
             issue = TLotteryDataView::StartingIssue(issues);
     }
     SetCurrentIssue(issue);
+}
+
+void TfrmMain::RefreshIssues() {
+    const bool open = workbench_.Db && workbench_.Db->IsOpen();
+    QStringList issues;
+    std::string current = workbench_.CurrentIssue;
+    if (open) {
+        const TLotIssue lot(*workbench_.Db);
+        const bool all = workbench_.Config->ReadBool("SYSTEM", "chkShowExceed", true);
+        for (const auto& issue : SplitLines(lot.GetIssueList(all)))
+            issues << QString::fromStdString(Trim(issue));
+        // The issue current yesterday: one that closed today is still offered.
+        current = lot.GetCurrentIssue(lot.Today() - 1);
+    }
+    const QSignalBlocker block(cbxIssue_);
+    cbxIssue_->clear();
+    cbxIssue_->addItems(issues);
+    int index = cbxIssue_->findText(QString::fromStdString(current));
+    if (index < 0 && !issues.isEmpty()) index = 0;
+    cbxIssue_->setCurrentIndex(index);
+    if (index < 0 && !current.empty()) cbxIssue_->setEditText(QString::fromStdString(current));
+    IssueChosen();
+}
+
+void TfrmMain::IssueChosen() {
+    const std::string issue = cbxIssue_->currentText().trimmed().toStdString();
+    if (issue.empty()) return;
+    SetCurrentIssue(issue);
+    double end = 0;
+    if (workbench_.Db && workbench_.Db->IsOpen()) end = TLotIssue(*workbench_.Db).GetEndTime(issue);
+    lblIssueTime_->setText(end == 0 ? QString()
+                                    : QString::fromStdString(TLotteryDataView::ClosingDateLine(end)));
+}
+
+bool TfrmMain::GatherBetSettings(TChip& chip) {
+    chip.Reset();
+    chip.Issue = cbxIssue_->currentText().trimmed().toStdString();
+    workbench_.CurrentCompound = fraChip_->CompoundText().toStdString();
+    chip.Compound = TAChipFunc::BracketToComma(workbench_.CurrentCompound);
+    chip.ResultFile = workbench_.Names.CurResult.filename().string();
+    chip.Mode = fraChipMode_->ModeName();
+    chip.Setting = fraChipMode_->ModeParameter();
+    return chip.Validate();
+}
+
+void TfrmMain::Generate() {
+    TdmLottery* db = workbench_.Db && workbench_.Db->IsOpen() ? workbench_.Db.get() : nullptr;
+    TChip gathered(*workbench_.CurrentStore, db);
+    if (!GatherBetSettings(gathered)) {
+        TMessageBox::ShowWarning(this, FromUtf8(gathered.Message.empty()
+                                                    ? std::string_view("对不起，投注条件设置错误！")
+                                                    : std::string_view(gathered.Message)));
+        return;
+    }
+    const std::string summary = fraChip_->SizeLine().toStdString();
+    std::string message;
+    int64_t count = -1;
+    QElapsedTimer timer;
+    TfrmProgress::RunTask(
+        this, {}, [] {},
+        [&] {
+            if (count >= 0) ShowResultPage(1, true);
+            UpdateHistoryActions();
+        },
+        [&](TProgress& progress) {
+            progress.ShowStatus("获取投注设置");
+            timer.start();
+            workbench_.UndoList->SaveSnapshot(&progress);
+            TChip chip(*workbench_.CurrentStore, db, &progress);
+            static_cast<TChipBase&>(chip) = static_cast<const TChipBase&>(gathered);
+            count = chip.Execute();
+            if (count <= 0) {
+                message = chip.Message;
+                return false;
+            }
+            message = TChipModes::GeneratedMessage(summary, count, timer.elapsed());
+            return true;
+        });
+    stpChip_->setText(QStringLiteral("原式：") + fraChip_->SizeLine());
+    if (workbench_.Options.ShowChipInfo && !message.empty())
+        TMessageBox::ShowInformation(this, FromUtf8(message));
 }
 
 void TfrmMain::SetCurrentIssue(const std::string& issue) {

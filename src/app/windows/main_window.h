@@ -26,6 +26,8 @@ class TWorkbench;
 class TfraLotFsChip;
 class TfrmCommFlt;
 class TSupFltRows;
+class TfraChipMode;
+class TChip;
 
 class TfrmMain : public QMainWindow, private TFilterRunHost {
     Q_OBJECT
@@ -57,6 +59,13 @@ public:
     void OpenLotteryData(int page);
     // The issue the program works on; the bet panel shows its teams.
     void SetCurrentIssue(const std::string& issue);
+    // "投注 >>" (F5): the bet settings gathered from the bet column, then the
+    // mode run into the current result behind the progress window.
+    void Generate();
+    // The issue box filled from the database, the current issue chosen.
+    void RefreshIssues();
+    TfraChipMode* ChipModePanel() const { return fraChipMode_; }
+
     // "投注结果排序": the current result sorted by the mode of the store's
     // SortBy; the odds orders use the current issue's odds, asking to edit
     // them when there are none. Page 1 is shown afterwards.
@@ -87,6 +96,9 @@ private:
     void GoPage(int delta);
     void ChooseResultFile();
     void StepHistory(bool back);
+    void IssueChosen();
+    // The bet settings of the controls, checked; false with the chip's Message.
+    bool GatherBetSettings(TChip& chip);
     void UpdateHistoryActions();
     // The scheme from the controls; false when a filter cannot be made.
     bool GatherScheme();
@@ -103,6 +115,11 @@ private:
     QTabWidget* pcFilter_ = nullptr;
     TfrmCommFlt* frmCommFlt_ = nullptr;
     TSupFltRows* supFltRows_ = nullptr;
+    TfraChipMode* fraChipMode_ = nullptr;
+    QComboBox* cbxIssue_ = nullptr;
+    QLabel* lblIssueTime_ = nullptr;
+    QPushButton* btnChip_ = nullptr;
+    QAction* actChip_ = nullptr;
     QCheckBox* chkTotalErr_ = nullptr;
     QComboBox* cbxTotalErr1_ = nullptr;
     QComboBox* cbxTotalErr2_ = nullptr;
