@@ -373,6 +373,13 @@ void TChipStream::Recount() {
     recordCount_ = static_cast<int32_t>((block_.size() - kHeaderSize) / kRecordSize);
 }
 
+void TChipStream::SetTotals(int32_t totalBets, int32_t compoundCount) {
+    Recount();
+    totalBets_ = totalBets;
+    compoundCount_ = compoundCount;
+    WriteHeader();
+}
+
 void TChipStream::ClearAll() {
     block_.resize(kHeaderSize, 0);
     totalBets_ = recordCount_ = compoundCount_ = 0;

@@ -98,6 +98,9 @@ public:
     void InitHeader();
     void WriteHeader();
     void Recount();
+    // Recounts the records and sets the two totals, as generation fixes them
+    // after a run.
+    void SetTotals(int32_t totalBets, int32_t compoundCount);
     void ClearAll();
     int32_t PageCount() const;
     bool HasBets(TPrompt* warn = nullptr) const;
