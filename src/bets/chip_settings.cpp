@@ -255,6 +255,11 @@ std::string TChipSettings::PrizeZoneText(const std::vector<int>& zones) {
     return ZoneList(zones);
 }
 
+std::string TChipSettings::PrizeZoneRange(int zone) {
+    if (zone >= kPrizeZones) return std::to_string((kPrizeZones - 1) * 10) + "万元以上";
+    return std::to_string((zone - 1) * 10) + "万 ~ " + std::to_string(zone * 10) + "万元";
+}
+
 std::vector<int> TChipSettings::ParsePrizeText(std::string_view text) {
     return ParseZones(text, kPrizeZones);
 }

@@ -112,6 +112,8 @@ struct TChipSettings {
 
     // The zones joined by ",".
     static std::string PrizeZoneText(const std::vector<int>& zones);
+    // What a prize zone covers, for its tip: "10万 ~ 20万元", "500万元以上".
+    static std::string PrizeZoneRange(int zone);
     // Zones within 1..51, ascending, each once.
     static std::vector<int> ParsePrizeText(std::string_view text);
 
