@@ -22,9 +22,9 @@ const std::vector<TCliCommand>& Commands() {
         std::vector<TCliCommand> all{
             {"help", "help", "列出全部命令", {}, {}, 0, 0, CmdHelp},
         };
-        for (auto&& table :
-             {BetCommands(), ResultCommands(), ResultOpCommands(), SchemeCommands(),
-              ConfigCommands(), FilterCommands(), DbAdminCommands(), DbCommands(), OddsCommands()})
+        for (auto&& table : {BetCommands(), ResultCommands(), ResultOpCommands(), SchemeCommands(),
+                             ConfigCommands(), FilterCommands(), DbAdminCommands(), DbCommands(),
+                             OddsCommands(), GenerateCommands()})
             all.insert(all.end(), table.begin(), table.end());
         return all;
     }();

@@ -94,5 +94,6 @@ std::vector<TCliCommand> FilterCommands();
 std::vector<TCliCommand> DbAdminCommands();
 std::vector<TCliCommand> DbCommands();
 std::vector<TCliCommand> OddsCommands();
+std::vector<TCliCommand> GenerateCommands();
 
 } // namespace velquor

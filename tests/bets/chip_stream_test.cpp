@@ -71,6 +71,18 @@ TEST(ChipStream, DeleteRangeLimits) {
     EXPECT_EQ(s.Block().size(), 32u);
 }
 
+TEST(ChipStream, SetTotalsRecountsAndRewritesTheHeader) {
+    TChipStream s;
+    s.AddText("(01)3333333333333");
+    s.AddText("11111111111111");
+    s.SetTotals(7, 2);
+    EXPECT_EQ(Of(s), (Totals{7, 2, 2}));
+    const auto& b = s.Block();
+    EXPECT_EQ(b[0], 7);
+    EXPECT_EQ(b[4], 2);
+    EXPECT_EQ(b[12], 2);
+}
+
 TEST(ChipStream, SeekRecordBounds) {
     TChipStream s;
     s.AddText("33333333333333");
