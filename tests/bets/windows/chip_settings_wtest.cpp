@@ -388,6 +388,7 @@ void TChipSettingsWindowTest::coldPanelDisablesTheCompoundsCodes() {
     TfrmCoolImmit window(home.workbench);
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("冷号注水"));
+    QCOMPARE(window.Panel()->MatchNames().TeamLine(0), QStringLiteral("曼联 VS 利物浦"));
     // Match 1 holds 3, match 2 holds 1 and 0, match 3 everything, match 4
     // nothing (all disabled), the rest 1.
     window.SetCompound(QStringLiteral("3(10)(013)#1111111111"));
