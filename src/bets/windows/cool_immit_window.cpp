@@ -9,6 +9,7 @@
 
 #include "app/workbench.h"
 #include "bets/chip_settings.h"
+#include "data/lot_issue.h"
 #include "ui/last_input.h"
 #include "ui/lot_code_chip_panel.h"
 #include "ui/message_box.h"
@@ -57,6 +58,8 @@ TfrmCoolImmit::TfrmCoolImmit(TWorkbench& workbench, QWidget* parent)
     row->addWidget(cbxMax_);
     ExtraArea()->addLayout(row);
 
+    if (workbench.Db && workbench.Db->IsOpen() && !workbench.CurrentIssue.empty())
+        Panel()->SetIssueMatches(TLotIssue(*workbench.Db).GetMatches(workbench.CurrentIssue));
     connect(Panel(), &TfraLotCodeChip::changed, this, &TfrmCoolImmit::DropDisabledCodes);
     TLastInput(*workbench_.Config, objectName()).RestoreSize(this);
 }

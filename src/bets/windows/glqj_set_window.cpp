@@ -1,5 +1,6 @@
 #include "bets/windows/glqj_set_window.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +30,10 @@ TfrmGLQJSet::TfrmGLQJSet(TWorkbench& workbench, QWidget* parent)
     rdbZone_->setObjectName(QStringLiteral("rdbZone"));
     rdbRank_ = new QRadioButton(QStringLiteral("按概率排名投注"), this);
     rdbRank_->setObjectName(QStringLiteral("rdbRank"));
+    // The two stand in different frames.
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(rdbZone_);
+    modes->addButton(rdbRank_);
     rdbZone_->setChecked(true);
     connect(rdbZone_, &QRadioButton::toggled, this, &TfrmGLQJSet::ModeChanged);
 
@@ -135,7 +140,7 @@ bool TfrmGLQJSet::AddRank() {
         return false;
     }
     lstRank_->addItem(QString::fromStdString(line));
-    lstRank_->setCurrentRow(lstRank_->count() - 1);
+    lstRank_->setCurrentRow(lstRank_->count() - 1, QItemSelectionModel::ClearAndSelect);
     return true;
 }
 
