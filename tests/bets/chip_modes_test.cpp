@@ -19,12 +19,15 @@ TEST(ChipModes, LabelsAndParameters) {
         bool ok;
         int min, max;
     };
-    for (const TCase& c : {TCase{"6-10", true, 6, 10}, TCase{"0-14", true, 0, 14},
-                           TCase{"10-145", true, 10, 14}, TCase{"6", false, 0, 0},
-                           TCase{"a-3", false, 0, 0}}) {
+    for (const TCase& c :
+         {TCase{"6-10", true, 6, 10}, TCase{"0-14", true, 0, 14}, TCase{"10-145", true, 10, 14},
+          TCase{"6", false, 0, 0}, TCase{"a-3", false, 0, 0}}) {
         int min = 0, max = 0;
         EXPECT_EQ(TChipModes::ReadRange(c.text, min, max), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(min * 100 + max, c.min * 100 + c.max) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(min, c.min) << c.text;
+            EXPECT_EQ(max, c.max) << c.text;
+        }
     }
     std::string level, mask;
     EXPECT_TRUE(TChipModes::SplitKeepSetting("中14保12:YYnnnnnnnnnnnn", level, mask));

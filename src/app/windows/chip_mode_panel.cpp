@@ -123,11 +123,12 @@ TfraChipMode::TfraChipMode(TWorkbench& workbench, std::function<QString()> compo
         controls_[stdImmit] = {cbxShotMin_, cbxShotMax_};
         QRadioButton* cool = Radio("rdbCoolImmit");
         edtCoolImmit_ = SettingEdit(page, "edtCoolImmit");
-        auto* btnCool = SettingButton(page, "btnCoolImmit", cool, edtCoolImmit_, [this](const QString& t) {
-            QString compound = compound_ ? compound_() : QString();
-            compound.replace(QLatin1Char('#'), QStringLiteral("(013)"));
-            return EditColdWater(workbench_, t, compound, this);
-        });
+        auto* btnCool =
+            SettingButton(page, "btnCoolImmit", cool, edtCoolImmit_, [this](const QString& t) {
+                QString compound = compound_ ? compound_() : QString();
+                compound.replace(QLatin1Char('#'), QStringLiteral("(013)"));
+                return EditColdWater(workbench_, t, compound, this);
+            });
         grid->addWidget(cool, 1, 0);
         grid->addWidget(edtCoolImmit_, 1, 1);
         grid->addWidget(btnCool, 1, 2);
@@ -240,7 +241,8 @@ std::string TfraChipMode::ModeParameter() const {
     const std::string mode = ModeName();
     const auto text = [](const QLineEdit* e) { return e->text().toStdString(); };
     if (mode == "普通胆拖")
-        return TChipModes::RangeText(cbxFirstShotMin_->currentIndex(), cbxFirstShotMax_->currentIndex());
+        return TChipModes::RangeText(cbxFirstShotMin_->currentIndex(),
+                                     cbxFirstShotMax_->currentIndex());
     if (mode == "分组胆拖") return text(edtFZDT_);
     if (mode == "分组叠加") return edtFZDJ_->text().trimmed().toStdString();
     if (mode == "标准缩水") return cbxBZSS_->currentText().toStdString();

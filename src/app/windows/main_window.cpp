@@ -55,15 +55,6 @@ namespace velquor {
 
 namespace {
 
-QFrame* Placeholder(QWidget* parent, const QString& name) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Sunken);
-    frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    return frame;
-}
-
 // A column header's menu button; disabled until it has a menu.
 QToolButton* MenuButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QToolButton(parent);
@@ -584,8 +575,8 @@ void TfrmMain::IssueChosen() {
     SetCurrentIssue(issue);
     double end = 0;
     if (workbench_.Db && workbench_.Db->IsOpen()) end = TLotIssue(*workbench_.Db).GetEndTime(issue);
-    lblIssueTime_->setText(end == 0 ? QString()
-                                    : QString::fromStdString(TLotteryDataView::ClosingDateLine(end)));
+    lblIssueTime_->setText(
+        end == 0 ? QString() : QString::fromStdString(TLotteryDataView::ClosingDateLine(end)));
 }
 
 bool TfrmMain::GatherBetSettings(TChip& chip) {

@@ -2,15 +2,18 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include "app/windows/chip_mode_panel.h"
 #include "app/windows/main_window.h"
+#include "bets/windows/fzdt_set_window.h"
 #include "data/windows/data_window_fixture.h"
 #include "ui/lot_fs_chip_panel.h"
 #include "ui/message_box.h"
+#include "ui/modal_helper.h"
 #include "ui/window_test_support.h"
 
 using velquor::TfrmMain;
@@ -44,7 +47,37 @@ private slots:
     void modePagesGiveModeAndParameter();
     void generateFillsTheResult();
     void refusedSettingsChangeNothing();
+    void settingsButtonsFillTheirBox();
 };
+
+void TGenerationTest::settingsButtonsFillTheirBox() {
+    Home home;
+    TMessageBox::TScript script;
+    TfrmMain window(home.workbench);
+    window.show();
+    FindChild<QTabWidget>(window, "pageChipMode")->setCurrentIndex(0);
+    // A settings button works for its own radio button only.
+    QVERIFY(!FindChild<QPushButton>(window, "btnFZDT")->isEnabled());
+    FindChild<QRadioButton>(window, "rdbFZDT")->setChecked(true);
+    velquor::test::WhenModal<velquor::TfrmFZDTSet>([](velquor::TfrmFZDTSet* dialog) {
+        dialog->SetConditionText(QStringLiteral("YYYnnnnnnnnnnn:1-2\r\nnnnYYYnnnnnnnn:0-3"));
+        velquor::test::Click(*dialog, QStringLiteral("btnOK"));
+    });
+    velquor::test::Click(window, QStringLiteral("btnFZDT"));
+    QCOMPARE(FindChild<QLineEdit>(window, "edtFZDT")->text(),
+             QStringLiteral("YYYnnnnnnnnnnn:1-2;nnnYYYnnnnnnnn:0-3"));
+    // The button's mode is chosen with it.
+    QCOMPARE(window.ChipModePanel()->ModeName(), std::string("分组胆拖"));
+    QCOMPARE(window.ChipModePanel()->ModeParameter(),
+             std::string("YYYnnnnnnnnnnn:1-2;nnnYYYnnnnnnnn:0-3"));
+    // Cancelled: the box keeps its text.
+    velquor::test::WhenModal<velquor::TfrmFZDTSet>([](velquor::TfrmFZDTSet* dialog) {
+        velquor::test::Click(*dialog, QStringLiteral("btnClose"));
+    });
+    velquor::test::Click(window, QStringLiteral("btnFZDT"));
+    QCOMPARE(FindChild<QLineEdit>(window, "edtFZDT")->text(),
+             QStringLiteral("YYYnnnnnnnnnnn:1-2;nnnYYYnnnnnnnn:0-3"));
+}
 
 void TGenerationTest::issueBoxFollowsTheDatabase() {
     Home home;
@@ -59,7 +92,8 @@ void TGenerationTest::issueBoxFollowsTheDatabase() {
              QStringLiteral("曼联 VS 利物浦"));
     issues->setCurrentIndex(0);
     QCOMPARE(home.workbench.CurrentIssue, std::string("2099002"));
-    QCOMPARE(FindChild<QLabel>(*window.ChipPanel(), "lblTeam1")->text(), QStringLiteral("拜仁 VS 多特"));
+    QCOMPARE(FindChild<QLabel>(*window.ChipPanel(), "lblTeam1")->text(),
+             QStringLiteral("拜仁 VS 多特"));
     QCOMPARE(FindChild<QLabel>(window, "lblIssueTime")->text(), QStringLiteral("2099-02-01 截止"));
 }
 
@@ -70,9 +104,9 @@ void TGenerationTest::modePagesGiveModeAndParameter() {
     auto* pages = FindChild<QTabWidget>(window, "pageChipMode");
     QStringList captions;
     for (int i = 0; i < pages->count(); ++i) captions << pages->tabText(i);
-    QCOMPARE(captions, QStringList({QStringLiteral("胆拖"), QStringLiteral("缩水"),
-                                    QStringLiteral("注水"), QStringLiteral("全排"),
-                                    QStringLiteral("区间")}));
+    QCOMPARE(captions,
+             QStringList({QStringLiteral("胆拖"), QStringLiteral("缩水"), QStringLiteral("注水"),
+                          QStringLiteral("全排"), QStringLiteral("区间")}));
     // The program starts on the full expansion.
     QCOMPARE(pages->currentIndex(), 3);
     QCOMPARE(ModeText(window), QStringLiteral("全排列(中14保14)"));
@@ -116,6 +150,8 @@ void TGenerationTest::generateFillsTheResult() {
     window.show();
     window.ChipPanel()->SetFromText(QStringLiteral("(31)(310)333333333333"));
     // F5 runs the full expansion.
+    QCOMPARE(FindChild<QAction>(window, "actChip")->shortcut(), QKeySequence(Qt::Key_F5));
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_F5);
     QCOMPARE(home.workbench.CurrentStore->TotalBets(), 6);
     QCOMPARE(home.workbench.CurrentStore->RecordCount(), 6);
