@@ -17,30 +17,13 @@
 
 namespace velquor {
 
-namespace {
-
-// The filter dialog's controls a setting dialog has no use for.
-constexpr const char* kFilterOnly[] = {
-    "chkCanErr", "edtCanErr1", "edtCanErr2",    "Label6",
-    "btnHisErr", "btnHelp",    "btnBatFltAide", "btnDeleteLastIssueAll",
-    "lblInfo",   "btnHisFlt",  "btnErrBound"};
-
-} // namespace
-
 TfrmChipGroupSetBase::TfrmChipGroupSetBase(TWorkbench& workbench, const QString& name,
                                            const QString& caption, QWidget* parent)
     : TfrmSupFltBase(workbench, parent) {
     setObjectName(name);
     setWindowTitle(caption);
     setSizeGripEnabled(true);
-    ShowSupErr(false);
-    ShowStepButtons(false);
-    for (const char* control : kFilterOnly)
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(control))) w->setVisible(false);
-    if (auto* pages = findChild<QTabWidget*>(QStringLiteral("pageFlt"))) {
-        pages->setTabVisible(1, false);
-        pages->tabBar()->setVisible(false);
-    }
+    HideFilterTools();
     if (auto* load = findChild<QPushButton*>(QStringLiteral("btnLoad"))) {
         load->setText(QStringLiteral("调 出"));
         load->setToolTip(QStringLiteral("从文件调出分组设置"));

@@ -17,6 +17,7 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -229,6 +230,15 @@ void TfrmFltBase::ShowSupErr(bool show) {
          std::initializer_list<QWidget*>{lblSupErr_, chkCanSupErr_, edtCanSupErr1_, edtCanSupErr2_})
         w->setVisible(show);
     UpdateToleranceControls();
+}
+
+void TfrmFltBase::HideFilterTools() {
+    for (const char* name :
+         {"chkCanErr", "edtCanErr1", "edtCanErr2", "Label6", "btnHisErr", "btnHelp"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(false);
+    ShowSupErr(false);
+    pageFlt_->setTabVisible(1, false);
+    pageFlt_->tabBar()->setVisible(false);
 }
 
 void TfrmFltBase::UpdateToleranceControls() {
@@ -669,6 +679,15 @@ void TfrmSupFltBase::HistoryAssistant() {
     const int tilde = range.indexOf(QLatin1Char('~'));
     if (tilde <= 0) return;
     ApplyRange(qRound(range.left(tilde).toDouble()), qRound(range.mid(tilde + 1).toDouble()));
+}
+
+void TfrmSupFltBase::HideFilterTools() {
+    TfrmFltBase::HideFilterTools();
+    ShowStepButtons(false);
+    ShowHistoryButton(false);
+    ShowErrBoundButton(false);
+    for (const char* name : {"btnBatFltAide", "btnDeleteLastIssueAll", "lblInfo"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(false);
 }
 
 void TfrmSupFltBase::ShowStepButtons(bool show) {

@@ -56,6 +56,9 @@ public:
 
     // The over-tolerance controls are shown by the media windows only.
     void ShowSupErr(bool show);
+    // Without the filter's tools (tolerance, assistants, help, simulation):
+    // the window as a plain list of lines, for the generation settings.
+    virtual void HideFilterTools();
 
 protected:
     // Where a family window puts its own controls.
@@ -131,6 +134,7 @@ public:
     virtual void LineRange(const QString& line, int& lo, int& hi) const;
 
     const TConditionList& Lines() const { return lines_; }
+    void HideFilterTools() override;
     // Lines added by a family (for instance "全部 =>"); the last one chosen.
     void AddLine(const QString& line);
 
