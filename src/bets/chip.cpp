@@ -270,17 +270,6 @@ TSinglesBlock DragSingles(const TBinChipF& p, const TBinChipF& q, int min, int m
 
 // ---- odds --------------------------------------------------------------------
 
-// One product step, as the all-outcome list makes it: p × odds / 10000,
-// halves to even; beyond the 64-bit range it stays at the end.
-inline TCurrency MulOdds(TCurrency p, TCurrency odds) {
-    int64_t x;
-    if (!__builtin_mul_overflow(p, odds, &x)) return RoundDivEven<int64_t>(x, kCurrencyOne);
-    const __int128 q = RoundDivEven<__int128>(static_cast<__int128>(p) * odds, kCurrencyOne);
-    if (q > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
-    if (q < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
-    return static_cast<TCurrency>(q);
-}
-
 // Odds slot of a code bit: home win (3), draw (1), away win (0).
 inline int BitSlot(uint8_t bit) {
     return bit == 8 ? 0 : bit == 2 ? 1 : 2;

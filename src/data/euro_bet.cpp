@@ -30,17 +30,6 @@ constexpr int CharSlot(char c) {
 
 constexpr std::array<char, 3> kSlotChar{'3', '1', '0'};
 
-// One step of a product: p × odds / 10000, rounded halves to even. Products
-// beyond the 64-bit range stay at its end rather than wrap.
-inline TCurrency MulOdds(TCurrency p, TCurrency odds) {
-    int64_t x;
-    if (!__builtin_mul_overflow(p, odds, &x)) return RoundDivEven<int64_t>(x, kCurrencyOne);
-    const __int128 q = RoundDivEven<__int128>(static_cast<__int128>(p) * odds, kCurrencyOne);
-    if (q > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
-    if (q < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
-    return static_cast<TCurrency>(q);
-}
-
 TCurrency Average(TCurrency sum, int64_t count) {
     return count == 0 ? 0 : RoundDivEven<int64_t>(sum, count);
 }
