@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "bets/chip_stream.h"
+#include "bets/matrix_shrink.h"
 #include "core/a_chip_func.h"
 #include "core/currency.h"
 #include "core/ext_ini_file.h"
@@ -440,6 +441,8 @@ std::string TChip::SettingError() const {
         ok = ParseProbSetting(Setting).has_value();
     else if (Mode == kModePrizeZone)
         ok = ParseZoneList(Setting).has_value();
+    else if (Mode == kModeSmartBankerDrag)
+        ok = ReadInt(Setting).has_value();
     return ok ? std::string() : std::string(kMsgChipSettingIncomplete);
 }
 
@@ -447,9 +450,13 @@ std::string TChip::RefusalBeforeRun() {
     if (!IsKnownMode(Mode)) return "对不起，没有投注方式“" + Mode + "”！";
     if (Compound.find('#') != std::string::npos) return std::string(kMsgChipIncomplete);
     if (!IsCompoundItems(Items)) return std::string(kMsgChipCompoundWrong);
-    if (IsShrinkMode(Mode)) return std::string(kMsgChipShrinkLater);
     if (IsZoneMode(Mode) && !OddsComplete(OddsText())) return std::string(kMsgChipOddsIncomplete);
-    return SettingError();
+    if (std::string error = SettingError(); !error.empty()) return error;
+    if (Mode == kModeSmartBankerDrag)
+        return MatrixShrinkRefusal(Compound, 1, kDefaultKeepMask, matrixFolder_);
+    if (IsShrinkMode(Mode))
+        return MatrixShrinkRefusal(Compound, ShrinkLevelOf(Setting), KeepMask, matrixFolder_);
+    return {};
 }
 
 int64_t TChip::Execute() {
@@ -533,16 +540,6 @@ int64_t TChip::RunBankerDrag() {
         total += store_.AddBin(r);
     }
     return total;
-}
-
-int64_t TChip::RunSmartBankerDrag() {
-    Message = kMsgChipShrinkLater;
-    return -1;
-}
-
-int64_t TChip::RunShrink() {
-    Message = kMsgChipShrinkLater;
-    return -1;
 }
 
 int64_t TChip::RunCompoundBankerDrag() {

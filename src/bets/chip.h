@@ -50,8 +50,6 @@ inline constexpr std::string_view kMsgChipOddsIncomplete =
     "本期胜负赔率数据为空或不完整，请下载或录入后再试！";
 inline constexpr std::string_view kMsgChipExecuteFailed = "执行投注操作时出错或投注结果为0注！";
 inline constexpr std::string_view kMsgChipCompoundWrong = "对不起，投注复式错误！";
-inline constexpr std::string_view kMsgChipShrinkLater =
-    "对不起，矩阵缩水投注将随缩水功能一起提供！";
 
 class TChipBase {
 public:
@@ -94,6 +92,9 @@ public:
 
     // The odds text the zone modes use instead of asking db for the issue's.
     void SetOddsText(std::string oddsText);
+    // The folder of the matrix library files the shrink modes read.
+    void SetMatrixFolder(std::filesystem::path folder) { matrixFolder_ = std::move(folder); }
+    const std::filesystem::path& MatrixFolder() const { return matrixFolder_; }
 
     bool Validate() override;
     // The number of bets, or -1 with Message. Refused settings leave the
@@ -114,6 +115,16 @@ public:
     virtual int64_t RunProbZone();
     virtual int64_t RunPrizeZone();
 
+    // Shrinks the current result in place: kinds 1..20 greedy covering with
+    // that tolerance, 101 nearest-bet shrink at level 1, 102..200 matrix
+    // covering at level kind mod 100; any other kind 0. The number of bets
+    // kept; -1 when cancelled, or when the shrink could not start, Message
+    // then saying why. A covering that misses bets leaves Message set too.
+    virtual int64_t ShrinkResult(int kind);
+    // The "标准缩水" bets of a compound at a level, expanded, into out; the
+    // count or -1 with Message.
+    int64_t ShrinkUnion(std::string_view compound, int level, TChipStream& out);
+
     int64_t CurrentTotal() const;
     // Every position mask with min..max set bits: P at set positions, Q at the
     // others (masks needing an empty set skipped), expanded into single bets.
@@ -129,12 +140,16 @@ private:
     std::string RefusalBeforeRun();
     std::string SettingError() const;
     std::string OddsText() const;
+    int64_t GreedyShrink(int tolerance);
+    int64_t CoveringShrink(int level);
+    int64_t NearestShrink();
     static bool OddsComplete(std::string_view odds);
 
     TChipStream& store_;
     TdmLottery* db_;
     TProgress* progress_;
     std::optional<std::string> oddsText_;
+    std::filesystem::path matrixFolder_;
 };
 
 } // namespace velquor

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/lottery_init.h"
+#include "app/program_folder.h"
 #include "bets/chip.h"
 #include "bets/chip_stream.h"
 #include "cli/cli_command.h"
@@ -34,6 +35,7 @@ int CmdGenerate(TCliContext& c) {
     }
     TChipStream store;
     TChip chip(store, nullptr, c.progress);
+    chip.SetMatrixFolder(TProgramFolder::Locate(c.Value("home")) / "Matrix");
     if (scheme) {
         if (!chip.LoadSettings(*scheme)) return Refuse(c, chip.Message);
     } else {

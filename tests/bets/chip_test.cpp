@@ -9,6 +9,7 @@
 #include <set>
 
 #include "bets/chip_stream.h"
+#include "bets/matrix_shrink.h"
 #include "core/ext_ini_file.h"
 #include "core/str_util.h"
 #include "core/text_codec.h"
@@ -486,7 +487,7 @@ TEST(Chip, ValidateMessages) {
 // What cannot run is refused with its reason and leaves the current result
 // as it was.
 TEST(Chip, RefusedRunsLeaveTheResult) {
-    const std::string shrink(kMsgChipShrinkLater), setting(kMsgChipSettingIncomplete),
+    const std::string shrink(kMsgShrinkLibraryMissing), setting(kMsgChipSettingIncomplete),
         wrong(kMsgChipCompoundWrong), failed(kMsgChipExecuteFailed);
     struct Case {
         std::string compound;

@@ -4,6 +4,7 @@
 
 #include "bets/chip.h"
 #include "bets/chip_stream.h"
+#include "bets/matrix_shrink.h"
 #include "core/text_codec.h"
 #include "support/test_support.h"
 
@@ -66,7 +67,7 @@ TEST_F(GenerateCommand, RefusalsSayWhyAndWriteNothing) {
         {{"--compound", c, "--mode", "另一种"}, 1, "对不起，没有投注方式“另一种”！\n"},
         {{"--compound", c, "--mode", "标准缩水", "--setting", "中14保13"},
          1,
-         std::string(kMsgChipShrinkLater) + "\n"},
+         std::string(kMsgShrinkLibraryMissing) + "\n"},
         {{"--compound", c, "--mode", "全排转换"}, 1, std::string(kMsgChipExecuteFailed) + "\n"},
         {{"--compound", c, "--mode", "普通胆拖", "--setting", "0-1"},
          1,

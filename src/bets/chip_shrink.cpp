@@ -1,0 +1,273 @@
+// The shrink modes of generation and the shrinks of an existing result.
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "bets/bet_index.h"
+#include "bets/chip.h"
+#include "bets/chip_stream.h"
+#include "bets/matrix_shrink.h"
+#include "core/a_chip_func.h"
+#include "core/interaction.h"
+#include "core/lot_chip.h"
+#include "core/lot_func.h"
+#include "core/str_util.h"
+
+namespace velquor {
+
+namespace {
+
+constexpr int kRoundsEvery = 200;
+constexpr int kPollEvery = 500;
+constexpr int kBetsEvery = 200;
+
+// The records as single bets, compounds expanded in place of their record.
+TArrBinChipF SingleBets(const TChipStream& store) {
+    TArrBinChipF records = store.GetAll();
+    if (store.CompoundCount() == 0 &&
+        std::all_of(records.begin(), records.end(),
+                    [](const TBinChipF& r) { return TAChipFunc::BinCount(r) == 1; }))
+        return records;
+    TArrBinChipF singles;
+    for (const auto& r : records) TAChipFunc::ExpandBin(r, singles);
+    return singles;
+}
+
+bool AllSingle(const TChipStream& store) {
+    for (int32_t i = 0; i < store.RecordCount(); ++i)
+        if (TAChipFunc::BinCount(store.Record(i)) != 1) return false;
+    return true;
+}
+
+// Writes the records as the whole result, all of them single bets.
+void StoreSingles(TChipStream& store, const TArrBinChipF& records) {
+    store.SetAll(records, static_cast<int32_t>(records.size()));
+    store.SetTotals(store.RecordCount(), 0);
+}
+
+} // namespace
+
+int64_t TChip::RunShrink() {
+    const int level = ShrinkLevelOf(Setting);
+    return MatrixShrink(Compound, store_, level, KeepMask, matrixFolder_, Message);
+}
+
+int64_t TChip::RunSmartBankerDrag() {
+    const std::string_view text = TrimView(Setting);
+    int min = 0;
+    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), min);
+    if (text.empty() || ec != std::errc() || p != text.data() + text.size()) {
+        Message = kMsgChipSettingIncomplete;
+        return -1;
+    }
+    // Banker-drag with at least min bankers right, as single bets.
+    TBinChipF banker{}, drag{};
+    for (size_t k = 0; k < Items.size() && k < kMatches; ++k) {
+        const TBinChipF bits = TAChipFunc::CommaToBin(Items[k]);
+        banker[k] = TAChipFunc::CommaToBin(Items[k].substr(0, 1))[0];
+        drag[k] = bits[0] & static_cast<uint8_t>(~banker[k]);
+    }
+    TArrBinChipF dragged;
+    TBinChipF r;
+    for (uint32_t m = 0; m < (1u << kMatches); ++m) {
+        const int bits = std::popcount(m);
+        if (bits < min || bits > kMatches) continue;
+        bool ok = true;
+        for (int k = 0; k < kMatches && ok; ++k) {
+            r[k] = (m >> k) & 1u ? banker[k] : drag[k];
+            ok = r[k] != 0;
+        }
+        if (ok) TAChipFunc::ExpandBin(r, dragged);
+    }
+    // Then the 中14保13 shrink of the whole compound, adding what is new.
+    TChipStream shrunk;
+    if (MatrixShrink(Compound, shrunk, 1, kDefaultKeepMask, matrixFolder_, Message) < 0) return -1;
+    TArrBinChipF sorted = dragged;
+    TLotFunc::SortBins(sorted);
+    TArrBinChipF result = std::move(dragged);
+    for (const auto& bet : SingleBets(shrunk))
+        if (!std::binary_search(sorted.begin(), sorted.end(), bet,
+                                [](const TBinChipF& a, const TBinChipF& b) {
+                                    return TLotFunc::CompareBin(a, b) < 0;
+                                }))
+            result.push_back(bet);
+    store_.ClearAll();
+    StoreSingles(store_, result);
+    return static_cast<int64_t>(result.size());
+}
+
+int64_t TChip::ShrinkUnion(std::string_view compound, int level, TChipStream& out) {
+    TChip chip(out, db_, nullptr);
+    chip.SetMatrixFolder(matrixFolder_);
+    chip.Compound = std::string(compound);
+    chip.Mode = std::string(kModeShrink);
+    chip.Setting = std::string(ShrinkLevelText(level));
+    chip.KeepMask = std::string(kDefaultKeepMask);
+    const int64_t n = chip.Execute();
+    if (n <= 0) {
+        Message = chip.Message;
+        return -1;
+    }
+    out.ExpandCompounds();
+    return n;
+}
+
+int64_t TChip::ShrinkResult(int kind) {
+    Message.clear();
+    if (progress_) progress_->ShowStatus(kShrinkStep);
+    if (kind >= 1 && kind <= 20) return GreedyShrink(kind);
+    if (kind == 101) return AllSingle(store_) ? NearestShrink() : CoveringShrink(1);
+    if (kind >= 102 && kind <= 200) return CoveringShrink(kind % 100);
+    return 0;
+}
+
+int64_t TChip::GreedyShrink(int tolerance) {
+    const TArrBinChipF bets = SingleBets(store_);
+    const size_t n = bets.size();
+    if (n == 0) return 0;
+    std::vector<uint8_t> removed(n, 0), centre(n, 0);
+    if (progress_) {
+        progress_->SetInfo("正在处理投注结果，请稍等 ...");
+        progress_->SetMax(std::llround(static_cast<double>(n) / 3));
+    }
+    int threshold = kMatches;
+    size_t c = 0;
+    int64_t rounds = 0;
+    while (threshold >= tolerance) {
+        centre[c] = 1;
+        bool found = false;
+        size_t next = c;
+        for (size_t i = 0; i < n; ++i) {
+            if (progress_ && i % kPollEvery == 0 && progress_->Cancelled()) return -1;
+            if (removed[i] || centre[i]) continue;
+            const int d = TLotFunc::Misses(bets[c], bets[i]);
+            if (d <= tolerance) {
+                removed[i] = 1;
+            } else if (d > threshold) {
+                next = i;
+                found = true;
+            }
+        }
+        if (found)
+            c = next;
+        else
+            --threshold;
+        ++rounds;
+        if (progress_ && rounds % kRoundsEvery == 0) {
+            progress_->SetPosition(rounds);
+            if (progress_->Cancelled()) return -1;
+        }
+    }
+    if (progress_) progress_->ShowStatus("保存投注结果");
+    TArrBinChipF kept;
+    for (size_t i = 0; i < n; ++i)
+        if (!removed[i]) kept.push_back(bets[i]);
+    StoreSingles(store_, kept);
+    return store_.RecordCount();
+}
+
+int64_t TChip::CoveringShrink(int level) {
+    if (progress_) progress_->SetInfo("正在准备缩水处理 ...");
+    const std::string all = store_.UnionAll();
+    const TArrBinChipF bets = SingleBets(store_);
+    if (bets.empty()) return 0;
+    TChipStream matrix;
+    // Without a matrix the result is left as it was, the reason said.
+    if (ShrinkUnion(all, level, matrix) < 0) return -1;
+    const TArrBinChipF rows = matrix.GetAll();
+    std::vector<uint8_t> covered(bets.size(), 0);
+    size_t uncovered = bets.size();
+    store_.ClearAll();
+    if (progress_) {
+        progress_->SetInfo("正在进行缩水处理 ...");
+        progress_->SetMax(static_cast<int64_t>(rows.size()));
+    }
+    bool cancelled = false;
+    for (size_t mi = 0; mi < rows.size(); ++mi) {
+        if (progress_ && mi % kBetsEvery == 0) {
+            progress_->SetPosition(static_cast<int64_t>(mi));
+            if (progress_->Cancelled()) {
+                cancelled = true;
+                break;
+            }
+        }
+        const TBinChipF& m = rows[mi];
+        bool used = false;
+        for (size_t j = bets.size(); j-- > 0;) {
+            if (covered[j]) continue;
+            const bool near = level == 1 ? TLotFunc::WithinOne(bets[j], m)
+                                         : TLotFunc::MissesUpTo(bets[j], m, level) <= level;
+            if (near) {
+                used = true;
+                covered[j] = 1;
+                --uncovered;
+            }
+        }
+        if (used) store_.AddBin(m);
+    }
+    store_.SetTotals(store_.RecordCount(), 0);
+    if (cancelled) return -1;
+    if (uncovered > 0) Message = kMsgShrinkFailed;
+    return store_.RecordCount();
+}
+
+int64_t TChip::NearestShrink() {
+    if (progress_) progress_->SetInfo("正在准备缩水处理 ...");
+    const std::string all = store_.UnionAll();
+    const TArrBinChipF bets = store_.GetAll();
+    if (bets.empty()) return 0;
+    TChipStream matrix;
+    if (ShrinkUnion(all, 1, matrix) < 0) return -1;
+    TLotIntChip counts;
+    std::vector<int32_t> matrixIndexes;
+    for (const auto& m : matrix.GetAll()) {
+        const int32_t index = SingleBinIndex(m);
+        if (index < 0 || counts.Contains(index)) continue;
+        counts.Include(index);
+        matrixIndexes.push_back(index);
+    }
+    std::sort(matrixIndexes.begin(), matrixIndexes.end());
+    store_.ClearAll();
+    if (progress_) {
+        progress_->SetInfo("正在进行缩水处理 ...");
+        progress_->SetMax(static_cast<int64_t>(bets.size()));
+    }
+    static constexpr uint8_t kCodeOrder[] = {1, 2, 8}; // codes 0, 1, 3
+    bool failed = false;
+    for (size_t i = 0; i < bets.size() && !failed; ++i) {
+        if (progress_ && i % kBetsEvery == 0) {
+            progress_->SetPosition(static_cast<int64_t>(i));
+            if (progress_->Cancelled()) {
+                store_.SetTotals(0, 0);
+                return -1;
+            }
+        }
+        const TBinChipF& b = bets[i];
+        bool found = false;
+        for (int pos = 0; pos < kMatches && !found; ++pos)
+            for (uint8_t bit : kCodeOrder) {
+                if (pos > 0 && bit == b[pos]) continue;
+                TBinChipF v = b;
+                v[pos] = bit;
+                const int32_t index = SingleBinIndex(v);
+                if (index >= 0 && counts.Contains(index)) {
+                    counts.Include(index);
+                    found = true;
+                    break;
+                }
+            }
+        failed = !found;
+    }
+    if (failed) {
+        Message = kMsgShrinkFailed;
+    } else {
+        for (int32_t index : matrixIndexes)
+            if (counts.AtLeast(index, 2)) store_.AddBin(IndexBin(index));
+    }
+    store_.SetTotals(store_.RecordCount(), 0);
+    return store_.RecordCount();
+}
+
+} // namespace velquor
