@@ -121,6 +121,9 @@ public:
     // kept; -1 when cancelled, or when the shrink could not start, Message
     // then saying why. A covering that misses bets leaves Message set too.
     virtual int64_t ShrinkResult(int kind);
+    // The greedy covering of the current result: centres such that every bet
+    // lies within tolerance misses of one, written back in their order.
+    int64_t GreedyShrink(int tolerance);
     // The "标准缩水" bets of a compound at a level, expanded, into out; the
     // count or -1 with Message.
     int64_t ShrinkUnion(std::string_view compound, int level, TChipStream& out);
@@ -140,7 +143,6 @@ private:
     std::string RefusalBeforeRun();
     std::string SettingError() const;
     std::string OddsText() const;
-    int64_t GreedyShrink(int tolerance);
     int64_t CoveringShrink(int level);
     int64_t NearestShrink();
     static bool OddsComplete(std::string_view odds);
