@@ -24,7 +24,7 @@ const std::vector<TCliCommand>& Commands() {
         };
         for (auto&& table : {BetCommands(), ResultCommands(), ResultOpCommands(), SchemeCommands(),
                              ConfigCommands(), FilterCommands(), DbAdminCommands(), DbCommands(),
-                             OddsCommands(), GenerateCommands()})
+                             OddsCommands(), GenerateCommands(), ShrinkCommands()})
             all.insert(all.end(), table.begin(), table.end());
         return all;
     }();

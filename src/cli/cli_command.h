@@ -95,5 +95,6 @@ std::vector<TCliCommand> DbAdminCommands();
 std::vector<TCliCommand> DbCommands();
 std::vector<TCliCommand> OddsCommands();
 std::vector<TCliCommand> GenerateCommands();
+std::vector<TCliCommand> ShrinkCommands();
 
 } // namespace velquor
