@@ -461,3 +461,29 @@ TEST_F(MatrixShrinkTest, NearestShrinkFailureLeavesNoBets) {
 
 } // namespace
 } // namespace velquor
+
+namespace velquor {
+namespace {
+
+// The banker-drag bets first, then the matrix bets not among them.
+TEST_F(MatrixShrinkTest, SmartBankerDragAddsTheMatrixBets) {
+    WriteCoverings(Folder(), 1, {{1, 1}});
+    TChipStream store = testing::StoreOf({"(01)1111111111111"});
+    TChip chip(store);
+    chip.SetMatrixFolder(Folder());
+    chip.Compound = CompoundOf({"31", "310"});
+    chip.Mode = std::string(kModeSmartBankerDrag);
+    chip.Setting = "13";
+    EXPECT_EQ(chip.Execute(), 5);
+    EXPECT_EQ(TextsOf(store),
+              (std::vector<std::string>{"30333333333333", "31333333333333", "13333333333333",
+                                        "33333333333333", "11333333333333"}));
+    EXPECT_EQ(store.CompoundCount(), 0);
+    chip.Setting = "x";
+    EXPECT_EQ(chip.Execute(), -1);
+    EXPECT_EQ(chip.Message, kMsgChipSettingIncomplete);
+    EXPECT_EQ(store.TotalBets(), 5);
+}
+
+} // namespace
+} // namespace velquor

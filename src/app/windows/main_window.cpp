@@ -614,6 +614,7 @@ void TfrmMain::Generate() {
             timer.start();
             workbench_.UndoList->SaveSnapshot(&progress);
             TChip chip(*workbench_.CurrentStore, db, &progress);
+            chip.SetMatrixFolder(workbench_.Folder.ProgramPath("Matrix"));
             static_cast<TChipBase&>(chip) = static_cast<const TChipBase&>(gathered);
             count = chip.Execute();
             if (count <= 0) {
