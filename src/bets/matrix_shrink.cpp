@@ -119,7 +119,9 @@ std::optional<std::vector<uint32_t>> ReadMatrixRows(const fs::path& file, int tw
         const int32_t position = ReadInt32(entry + 8);
         if (rows == 0) break;
         const int64_t first = static_cast<int64_t>(position) - 1;
-        if (rows < 0 || first < 0 ||
+        // More rows than the shape has assignments is no covering: a file of
+        // that size is refused rather than read into memory.
+        if (rows < 0 || rows > key || first < 0 ||
             static_cast<uintmax_t>(first) + 4 * static_cast<uintmax_t>(rows) > size) {
             message = kMsgShrinkLibraryBroken;
             return std::nullopt;

@@ -279,6 +279,7 @@ TEST_F(MatrixShrinkTest, HostileFilesAreRefused) {
              std::string b = LibraryBytes({{k, {good, good}}});
              return b.substr(0, b.size() - 2);
          }()},
+        {"more rows than assignments", LibraryBytes({{k, std::vector<uint32_t>(7, good)}})},
         {"value 0", LibraryBytes({{k, {good, Row({1, 0})}}})},
         {"value 3 at two codes", LibraryBytes({{k, {good, Row({1, 3})}}})},
     };
@@ -377,6 +378,30 @@ TEST_F(MatrixShrinkTest, GreedyCoveringCancelledLeavesTheResult) {
     EXPECT_EQ(store.GetAll(), bets);
     EXPECT_EQ(progress.max, std::llround(static_cast<double>(bets.size()) / 3));
     EXPECT_EQ(progress.positions, std::vector<int64_t>{200});
+    EXPECT_EQ(progress.texts, (std::vector<std::string>{"正在进行缩水处理，请稍等...",
+                                                        "正在处理投注结果，请稍等 ..."}));
+}
+
+// A cancelled matrix shrink of a result reports -1; what was written stays,
+// which at the first poll is nothing.
+TEST_F(MatrixShrinkTest, MatrixShrinksOfAResultCancelled) {
+    WriteCoverings(Folder(), 1, {{0, 3}});
+    WriteCoverings(Folder(), 2, {{0, 3}});
+    const std::vector<TBinChipF> bets = SinglesOf(CompoundOf({"310", "310", "310"}));
+    for (int kind : {101, 102}) {
+        SCOPED_TRACE(kind);
+        TChipStream store = StoreOfBets(bets);
+        testing::TRecordingProgress progress;
+        progress.cancelAt = 0;
+        TChip chip(store, nullptr, &progress);
+        chip.SetMatrixFolder(Folder());
+        EXPECT_EQ(chip.ShrinkResult(kind), -1);
+        EXPECT_EQ(store.RecordCount(), 0);
+        EXPECT_EQ(store.TotalBets(), 0);
+        EXPECT_EQ(progress.texts,
+                  (std::vector<std::string>{"正在进行缩水处理，请稍等...", "正在准备缩水处理 ...",
+                                            "正在进行缩水处理 ..."}));
+    }
 }
 
 TEST_F(MatrixShrinkTest, CoveringShrinkKeepsMatrixBetsCoveringTheResult) {
