@@ -63,10 +63,15 @@ bool TChipModes::SplitKeepSetting(std::string_view text, std::string& level, std
     return true;
 }
 
-std::string TChipModes::GeneratedMessage(std::string_view summary, int64_t count,
-                                         int64_t milliseconds) {
+std::string TChipModes::SecondsText(int64_t milliseconds) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.8g", static_cast<double>(milliseconds) / 1000);
+    return seconds;
+}
+
+std::string TChipModes::GeneratedMessage(std::string_view summary, int64_t count,
+                                         int64_t milliseconds) {
+    const std::string seconds = SecondsText(milliseconds);
     return "投注原式：" + std::string(summary) + "\r\n处理后为：" + std::to_string(count) +
            " 注\r耗时：" + seconds + "秒\r\n\r\n您可以使用条件过滤对投注结果进行进一步优化。";
 }

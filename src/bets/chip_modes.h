@@ -35,6 +35,8 @@ struct TChipModes {
     // at most 100 characters after it.
     static bool SplitKeepSetting(std::string_view text, std::string& level, std::string& mask);
 
+    // Elapsed milliseconds as seconds, "0.547".
+    static std::string SecondsText(int64_t milliseconds);
     // What the main window says after generating: the compound's summary
     // ("%d 个三选，%d 个双选，共 %d 注"), the bets made and the time taken.
     static std::string GeneratedMessage(std::string_view summary, int64_t count,

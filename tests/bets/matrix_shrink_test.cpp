@@ -33,8 +33,8 @@ void Put32(std::string& out, int64_t v) {
 struct TEntry {
     int64_t key;
     std::vector<uint32_t> rows;
-    std::optional<int64_t> rowCount; // written instead of rows.size()
-    std::optional<int64_t> position; // written instead of the real position
+    std::optional<int64_t> rowCount = std::nullopt; // written instead of rows.size()
+    std::optional<int64_t> position = std::nullopt; // written instead of the real position
 };
 
 std::string LibraryBytes(const std::vector<TEntry>& entries) {
@@ -342,7 +342,9 @@ TEST_F(MatrixShrinkTest, GreedyCoveringKeepsCentresCoveringEveryBet) {
             at.push_back(
                 static_cast<size_t>(std::find(bets.begin(), bets.end(), r) - bets.begin()));
         EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
-        if (kind == 14) EXPECT_EQ(kept, TArrBinChipF{bets[0]});
+        if (kind == 14) {
+            EXPECT_EQ(kept, TArrBinChipF{bets[0]});
+        }
     }
     // No shrink of these kinds: the result stays.
     for (int kind : {0, 21, 100, 201, -1}) {

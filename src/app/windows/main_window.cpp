@@ -448,6 +448,22 @@ void TfrmMain::BuildMenus() {
     }
     sortMenu->addSeparator();
     QAction* shuffle = sortMenu->addAction(QStringLiteral("乱序重排"));
+    QMenu* freeShrink = resultMenu->addMenu(QStringLiteral("自由缩水"));
+    freeShrink->setObjectName(QStringLiteral("mnuFreeShrink"));
+    QMenu* resultShrink = resultMenu->addMenu(QStringLiteral("投注结果缩水"));
+    resultShrink->setObjectName(QStringLiteral("mnuResultShrink"));
+    for (int kind = 101; kind <= 103; ++kind) {
+        QAction* item =
+            freeShrink->addAction(QStringLiteral("中14保%1缩水").arg(kMatches + 100 - kind));
+        item->setObjectName(QStringLiteral("actShrink%1").arg(kind));
+        connect(item, &QAction::triggered, this, [this, kind] { ShrinkResult(kind); });
+    }
+    for (int kind = 1; kind <= 10; ++kind) {
+        QAction* item =
+            resultShrink->addAction(QStringLiteral("中14保%1缩水").arg(kMatches - kind));
+        item->setObjectName(QStringLiteral("actShrink%1").arg(kind));
+        connect(item, &QAction::triggered, this, [this, kind] { ShrinkResult(kind); });
+    }
     shuffle->setObjectName(QStringLiteral("actResultShuffle"));
     connect(shuffle, &QAction::triggered, this, &TfrmMain::ShuffleResult);
     addAction(actFilter_);
@@ -499,6 +515,43 @@ void TfrmMain::SortResult(int mode) {
     TfrmProgress::RunTask(this, {}, {}, {},
                           [&](TProgress& progress) { return store.SortBy(mode, &progress, odds); });
     ShowResultPage(1, true);
+}
+
+void TfrmMain::ShrinkResult(int kind) {
+    TChipStream& store = *workbench_.CurrentStore;
+    if (store.RecordCount() == 0) {
+        TMessageBox::ShowInformation(this, QStringLiteral("投注结果为空，请先进行投注操作！"));
+        return;
+    }
+    const QString before = lblResultCount_->text();
+    TdmLottery* db = workbench_.Db && workbench_.Db->IsOpen() ? workbench_.Db.get() : nullptr;
+    int64_t count = -1;
+    std::string reason;
+    QElapsedTimer timer;
+    timer.start();
+    TfrmProgress::RunTask(
+        this, {}, {}, [this] { UpdateHistoryActions(); },
+        [&](TProgress& progress) {
+            progress.ShowStatus("准备");
+            workbench_.UndoList->SaveSnapshot(&progress);
+            store.ExpandCompounds(&progress);
+            TChip chip(store, db, &progress);
+            chip.SetMatrixFolder(workbench_.Folder.ProgramPath("Matrix"));
+            count = chip.ShrinkResult(kind);
+            reason = chip.Message;
+            return count >= 0;
+        });
+    // A shrink that could not start says why; one stopped by the user says so.
+    std::string message;
+    if (count < 0)
+        message = reason.empty() ? "缩水操作被用户取消！" : reason;
+    else
+        message = "缩水处理前：" + before.toStdString() + " 注\r\n缩水处理后：" +
+                  std::to_string(count) + " 注" + (reason.empty() ? "" : "\r\n" + reason);
+    ShowResultPage(1, true);
+    message += "\r耗时：" + TChipModes::SecondsText(timer.elapsed()) + "秒";
+    if (workbench_.Options.ShowChipInfo || count < 0)
+        TMessageBox::ShowInformation(this, FromUtf8(message));
 }
 
 void TfrmMain::ShuffleResult() {

@@ -72,6 +72,9 @@ public:
     void SortResult(int mode);
     // "乱序重排".
     void ShuffleResult();
+    // "投注结果缩水" (kinds 1 to 10) and "自由缩水" (101 to 103): the current
+    // result shrunk in place behind the progress window, the history first.
+    void ShrinkResult(int kind);
 
 protected:
     // The first time the window shows, what start-up has to tell the user

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -48,7 +49,34 @@ private slots:
     void generateFillsTheResult();
     void refusedSettingsChangeNothing();
     void settingsButtonsFillTheirBox();
+    void resultMenuShrinks();
 };
+
+void TGenerationTest::resultMenuShrinks() {
+    Home home;
+    TMessageBox::TScript script;
+    TfrmMain window(home.workbench);
+    window.show();
+    // Nothing to shrink yet.
+    FindChild<QAction>(window, "actShrink1")->trigger();
+    QCOMPARE(script.LastText(), QStringLiteral("投注结果为空，请先进行投注操作！"));
+
+    // 27 bets over three matches: with 3 misses allowed one bet covers them all.
+    home.workbench.CurrentStore->AddText("(310)(310)(310)33333333333");
+    window.ShowResultPage(1, true);
+    QCOMPARE(FindChild<QAction>(window, "actShrink3")->text(), QStringLiteral("中14保11缩水"));
+    FindChild<QAction>(window, "actShrink3")->trigger();
+    QCOMPARE(home.workbench.CurrentStore->TotalBets(), 1);
+    QVERIFY(script.LastText().startsWith(QStringLiteral("缩水处理前：27 注\n缩水处理后：1 注")));
+    QVERIFY(FindChild<QAction>(window, "actUnDo")->isEnabled());
+
+    // The matrix shrinks need the library: the reason is told, the result stays.
+    QCOMPARE(FindChild<QAction>(window, "actShrink102")->text(), QStringLiteral("中14保12缩水"));
+    FindChild<QAction>(window, "actShrink102")->trigger();
+    QVERIFY2(script.LastText().startsWith(QStringLiteral("对不起，缩水库文件丢失！")),
+             qPrintable(script.LastText()));
+    QCOMPARE(home.workbench.CurrentStore->TotalBets(), 1);
+}
 
 void TGenerationTest::settingsButtonsFillTheirBox() {
     Home home;
