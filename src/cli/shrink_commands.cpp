@@ -5,6 +5,8 @@
 #include "app/program_folder.h"
 #include "bets/chip.h"
 #include "bets/chip_stream.h"
+#include "bets/covering_bounds.h"
+#include "bets/matrix_library.h"
 #include "bets/matrix_shrink.h"
 #include "cli/cli_command.h"
 #include "core/a_chip_func.h"
@@ -72,6 +74,65 @@ int CmdShrinkResult(TCliContext& c) {
     return kOk;
 }
 
+// The levels asked for: --level N, else all three.
+std::vector<int> Levels(TCliContext& c) {
+    const auto level = IntOption(c, "level", 1, 3);
+    if (level) return {static_cast<int>(*level)};
+    return {1, 2, 3};
+}
+
+int CmdMatrixInfo(TCliContext& c) {
+    const std::vector<int> levels = Levels(c);
+    TLineWriter out(c.out);
+    for (int level : levels) {
+        std::string message;
+        const auto shapes = TMatrixLibrary::ReadShapes(MatrixFolder(c), level, message);
+        if (!shapes) {
+            c.err << message << '\n';
+            return kRefused;
+        }
+        for (const TMatrixShape& s : *shapes) {
+            std::string line = std::to_string(level) + " " + std::to_string(s.Twos) + " " +
+                               std::to_string(s.Threes) + " " + std::to_string(s.Key) + " " +
+                               std::to_string(s.Rows);
+            // Pure shapes have a published yardstick.
+            std::optional<TCoveringBound> bound;
+            if (s.Twos == 0) bound = CoveringBound(3, s.Threes, level);
+            if (s.Threes == 0) bound = CoveringBound(2, s.Twos, level);
+            if (bound)
+                line += " " + std::to_string(bound->Lower) + "-" + std::to_string(bound->Upper);
+            out.Line(line);
+        }
+    }
+    return kOk;
+}
+
+int CmdMatrixVerify(TCliContext& c) {
+    const std::vector<int> levels = Levels(c);
+    int failures = 0;
+    for (int level : levels) {
+        const auto file = MatrixFile(MatrixFolder(c), level);
+        std::string message;
+        const auto shapes = TMatrixLibrary::ReadShapes(MatrixFolder(c), level, message);
+        if (!shapes) {
+            c.err << message << '\n';
+            return kRefused;
+        }
+        for (const TMatrixShape& s : *shapes) {
+            if (s.Rows == 0) continue;
+            const auto rows = ReadMatrixRows(file, s.Twos, s.Threes, message);
+            const int64_t uncovered =
+                rows ? TMatrixLibrary::Uncovered(*rows, s.Twos, s.Threes, level) : -1;
+            if (uncovered == 0) continue;
+            ++failures;
+            c.out << level << ' ' << s.Twos << ' ' << s.Threes << ' ' << s.Key << " uncovered "
+                  << uncovered << '\n';
+        }
+    }
+    c.out << "failures " << failures << '\n';
+    return failures == 0 ? kOk : kRefused;
+}
+
 } // namespace
 
 std::vector<TCliCommand> ShrinkCommands() {
@@ -94,6 +155,24 @@ std::vector<TCliCommand> ShrinkCommands() {
          2,
          2,
          CmdShrinkResult},
+        {"matrix info",
+         "matrix info [--level N]",
+         "缩水矩阵库每种组合一行：级别、双选场数、三选场数、键值、行数，纯双选或纯三选组合附已知最"
+         "优覆盖码的下界-上界",
+         {"level"},
+         {},
+         0,
+         0,
+         CmdMatrixInfo},
+        {"matrix verify",
+         "matrix verify [--level N]",
+         "逐一检查缩水矩阵库每个矩阵是否覆盖其组合的全部投注，列出不覆盖的矩阵，最后输出 failures "
+         "个数",
+         {"level"},
+         {},
+         0,
+         0,
+         CmdMatrixVerify},
     };
 }
 
