@@ -2,8 +2,8 @@
 // positions, 1 <= t + d <= 14) and every level r = 1..3 a covering code of the mixed space
 // Z3^t x Z2^d with covering radius r, written to "qho.dll", "pav.dll" and "tevo.dll".
 //
-//   gen_matrices OUTDIR [--effort N] [--bounds covering-codes.csv] [--sizes sizes.txt]
-//   gen_matrices --verify DIR
+//   gen_matrices OUTDIR [--effort N] [--limit POINTS] [--bounds covering-codes.csv] [--sizes
+//   sizes.txt] gen_matrices --verify DIR
 //
 // Deterministic: fixed seeds, no clock; the same run writes byte-identical files.
 #include <algorithm>
@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kMaxLen = 14;
 constexpr int kLevels = 3;
-constexpr uint64_t kSearchLimit = 6561; // spaces up to this many points are searched
+uint64_t searchLimit = 6561; // spaces up to this many points are searched
 
 // A word of the mixed space: ternary coordinates as 2-bit fields, binary ones as bits.
 struct Word {
@@ -518,7 +518,10 @@ void Search(int r, int t, int d, uint64_t effort) {
     if (greedy.size() < best.size()) best = greedy, how = "greedy";
     bool improved = how == "greedy";
     Rng rng(0x5eed0000ull + uint64_t(r) * 10007 + uint64_t(t) * 101 + uint64_t(d));
-    const uint64_t moves = std::max<uint64_t>(20000, effort / s.ballSize);
+    // Moves per attempt: enough for the space, bounded by the work a move costs.
+    const uint64_t perMove = 4 * uint64_t(s.ballSize) + best.size();
+    const uint64_t moves =
+        std::max<uint64_t>(2000, std::min<uint64_t>(500 * uint64_t(s.size), effort / perMove));
     while (best.size() > sphere) {
         std::vector<uint32_t> trial = best;
         trial.erase(trial.begin() + rng.Below(trial.size()));
@@ -675,16 +678,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--verify") return Verify(args[1]);
     if (args.empty() || args[0].starts_with("--")) {
-        std::cerr << "usage: gen_matrices OUTDIR [--effort N] [--bounds CSV] [--sizes FILE]\n"
+        std::cerr << "usage: gen_matrices OUTDIR [--effort N] [--limit POINTS] [--bounds CSV] "
+                     "[--sizes FILE]\n"
                      "       gen_matrices --verify DIR\n";
         return 2;
     }
     const std::string outDir = args[0];
-    uint64_t effort = 400000000;
+    uint64_t effort = 1000000000;
     std::string boundsPath, sizesPath;
     for (size_t i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--effort")
             effort = std::stoull(args[i + 1]);
+        else if (args[i] == "--limit")
+            searchLimit = std::stoull(args[i + 1]);
         else if (args[i] == "--bounds")
             boundsPath = args[i + 1];
         else if (args[i] == "--sizes")
@@ -702,7 +708,7 @@ int main(int argc, char** argv) {
         for (int t = 0; t <= n; ++t)
             for (int r = 1; r <= kLevels; ++r) {
                 const int d = n - t;
-                if (n <= r || SpaceSize(t, d) > kSearchLimit) continue;
+                if (n <= r || SpaceSize(t, d) > searchLimit) continue;
                 const uint64_t before = table[r][t][d].size;
                 Search(r, t, d, effort);
                 RelaxAll();
