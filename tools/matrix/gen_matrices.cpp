@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -208,6 +209,9 @@ struct Rng {
     double Unit() { return double(Next() >> 11) / double(uint64_t(1) << 53); }
 };
 
+double gT0 = 1.0, gT1 = 0.02; // annealing temperatures, start and end
+uint64_t gMovesPerPoint = 3000;
+
 struct Space {
     int t, d, r, n;
     uint32_t size;
@@ -308,8 +312,8 @@ bool Anneal(const Space& s, std::vector<uint32_t>& code, uint64_t maxMoves, Rng&
             }
     };
     std::vector<uint32_t> cand;
-    double temp = 1.0;
-    const double cool = std::pow(0.02 / 1.0, 1.0 / double(maxMoves));
+    double temp = gT0;
+    const double cool = std::pow(gT1 / gT0, 1.0 / double(maxMoves));
     for (uint64_t it = 0; it < maxMoves && !unc.empty(); ++it, temp *= cool) {
         const uint32_t u = unc[rng.Below(unc.size())];
         cand.clear();
@@ -508,22 +512,16 @@ void RelaxAll() {
                 if (e.kind != Kind::Base) e.built = false, e.code.clear();
 }
 
-void Search(int r, int t, int d, uint64_t effort) {
-    const Space s(t, d, r);
+// Drops one row after another from `code` while annealing can repair the rest.
+std::vector<uint32_t> Descend(const Space& s, std::vector<uint32_t> code, uint64_t effort,
+                              Rng& rng) {
     const uint64_t sphere = (s.size + s.ballSize - 1) / s.ballSize;
-    std::vector<uint32_t> best;
-    for (const Word& w : Build(r, t, d)) best.push_back(uint32_t(IndexOf(w, t)));
-    std::string how = Describe(r, t, d);
-    std::vector<uint32_t> greedy = Greedy(s);
-    if (greedy.size() < best.size()) best = greedy, how = "greedy";
-    bool improved = how == "greedy";
-    Rng rng(0x5eed0000ull + uint64_t(r) * 10007 + uint64_t(t) * 101 + uint64_t(d));
-    // Moves per attempt: enough for the space, bounded by the work a move costs.
-    const uint64_t perMove = 4 * uint64_t(s.ballSize) + best.size();
-    const uint64_t moves =
-        std::max<uint64_t>(2000, std::min<uint64_t>(500 * uint64_t(s.size), effort / perMove));
-    while (best.size() > sphere) {
-        std::vector<uint32_t> trial = best;
+    while (code.size() > sphere) {
+        // Moves per attempt: enough for the space, bounded by the work a move costs.
+        const uint64_t perMove = 4 * uint64_t(s.ballSize) + code.size();
+        const uint64_t moves = std::max<uint64_t>(
+            2000, std::min<uint64_t>(gMovesPerPoint * uint64_t(s.size), effort / perMove));
+        std::vector<uint32_t> trial = code;
         trial.erase(trial.begin() + rng.Below(trial.size()));
         bool ok = false;
         for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
@@ -531,11 +529,25 @@ void Search(int r, int t, int d, uint64_t effort) {
             if (Anneal(s, work, moves, rng)) trial = work, ok = true;
         }
         if (!ok) break;
-        best = trial;
-        improved = true;
-        how = "annealing";
+        code = trial;
     }
-    if (!improved) return;
+    return code;
+}
+
+// Annealing from the greedy covering and from the best construction so far; the smaller
+// result replaces the construction when it is smaller.
+void Search(int r, int t, int d, uint64_t effort) {
+    const Space s(t, d, r);
+    std::vector<uint32_t> built;
+    for (const Word& w : Build(r, t, d)) built.push_back(uint32_t(IndexOf(w, t)));
+    Rng rng(0x5eed0000ull + uint64_t(r) * 10007 + uint64_t(t) * 101 + uint64_t(d));
+    std::vector<uint32_t> best = Descend(s, Greedy(s), effort, rng);
+    std::string how = "greedy + annealing";
+    if (built.size() <= best.size() + 1) {
+        std::vector<uint32_t> other = Descend(s, built, effort, rng);
+        if (other.size() < best.size()) best = other, how = "annealing from " + Describe(r, t, d);
+    }
+    if (best.size() >= built.size()) return;
     Code c;
     for (uint32_t p : best) c.push_back(WordOf(p, t));
     SetBase(r, t, d, std::move(c), how);
@@ -677,7 +689,9 @@ int Verify(const std::string& dir) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--verify") return Verify(args[1]);
-    if (args.empty() || args[0].starts_with("--")) {
+    if (args.size() == 5 && args[0] == "--probe")
+        args[0] = "--probe-dir";
+    else if (args.empty() || args[0].starts_with("--")) {
         std::cerr << "usage: gen_matrices OUTDIR [--effort N] [--limit POINTS] [--bounds CSV] "
                      "[--sizes FILE]\n"
                      "       gen_matrices --verify DIR\n";
@@ -686,7 +700,7 @@ int main(int argc, char** argv) {
     const std::string outDir = args[0];
     uint64_t effort = 1000000000;
     std::string boundsPath, sizesPath;
-    for (size_t i = 1; i + 1 < args.size(); i += 2) {
+    for (size_t i = 1; outDir != "--probe-dir" && i + 1 < args.size(); i += 2) {
         if (args[i] == "--effort")
             effort = std::stoull(args[i + 1]);
         else if (args[i] == "--limit")
@@ -703,6 +717,18 @@ int main(int argc, char** argv) {
     SetBase(3, 12, 0, TernaryGolay(true), "extended ternary Golay [12,6]");
     SetBase(1, 0, 7, BinaryHamming7(), "binary Hamming [7,4]");
     RelaxAll();
+
+    if (outDir == "--probe-dir") { // experiments: search one shape, print, write nothing
+        const int t = std::stoi(args[1]), d = std::stoi(args[2]), r = std::stoi(args[3]);
+        effort = std::stoull(args[4]);
+        if (const char* e = std::getenv("MX_T0")) gT0 = std::atof(e);
+        if (const char* e = std::getenv("MX_T1")) gT1 = std::atof(e);
+        if (const char* e = std::getenv("MX_MPP")) gMovesPerPoint = std::stoull(e);
+        const uint64_t before = table[r][t][d].size;
+        Search(r, t, d, effort);
+        std::cout << before << " -> " << table[r][t][d].size << " " << Describe(r, t, d) << "\n";
+        return 0;
+    }
 
     for (int n = 1; n <= kMaxLen; ++n)
         for (int t = 0; t <= n; ++t)
