@@ -1,0 +1,778 @@
+// Generator of the shrink matrix library: for every shape (t three-code positions, d two-code
+// positions, 1 <= t + d <= 14) and every level r = 1..3 a covering code of the mixed space
+// Z3^t x Z2^d with covering radius r, written to "qho.dll", "pav.dll" and "tevo.dll".
+//
+//   gen_matrices OUTDIR [--effort N] [--limit POINTS] [--bounds covering-codes.csv] [--sizes
+//   sizes.txt] gen_matrices --verify DIR
+//
+// Deterministic: fixed seeds, no clock; the same run writes byte-identical files.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxLen = 14;
+constexpr int kLevels = 3;
+uint64_t searchLimit = 6561; // spaces up to this many points are searched
+
+// A word of the mixed space: ternary coordinates as 2-bit fields, binary ones as bits.
+struct Word {
+    uint32_t tern = 0;
+    uint32_t bin = 0;
+    uint64_t Key() const { return (uint64_t(bin) << 32) | tern; }
+};
+using Code = std::vector<Word>;
+
+uint64_t Pow(uint64_t b, int e) {
+    uint64_t r = 1;
+    while (e-- > 0) r *= b;
+    return r;
+}
+uint64_t SpaceSize(int t, int d) {
+    return Pow(3, t) * Pow(2, d);
+}
+uint32_t TernMask(int t) {
+    return t >= 16 ? 0xffffffffu : (uint32_t(1) << (2 * t)) - 1;
+}
+uint32_t BinMask(int d) {
+    return (uint32_t(1) << d) - 1;
+}
+
+void Normalise(Code& c) {
+    std::sort(c.begin(), c.end(), [](const Word& a, const Word& b) { return a.Key() < b.Key(); });
+    c.erase(std::unique(c.begin(), c.end(),
+                        [](const Word& a, const Word& b) { return a.Key() == b.Key(); }),
+            c.end());
+}
+
+// Index of a word in the mixed-radix enumeration of the space (ternary digits low).
+uint64_t IndexOf(const Word& w, int t) {
+    uint64_t idx = 0, mul = 1;
+    for (int i = 0; i < t; ++i, mul *= 3) idx += ((w.tern >> (2 * i)) & 3) * mul;
+    return idx + uint64_t(w.bin) * mul;
+}
+Word WordOf(uint64_t idx, int t) {
+    Word w;
+    for (int i = 0; i < t; ++i, idx /= 3) w.tern |= uint32_t(idx % 3) << (2 * i);
+    w.bin = uint32_t(idx);
+    return w;
+}
+
+// Every word of the space lies within r of some codeword: breadth-first search from all
+// codewords at once, up to depth r.
+bool Covers(int t, int d, int r, const Code& code) {
+    const uint64_t n = SpaceSize(t, d);
+    if (code.empty()) return false;
+    std::vector<uint8_t> seen(n, 0);
+    std::vector<uint64_t> frontier, next;
+    for (const Word& w : code) {
+        if ((w.tern & ~TernMask(t)) || (w.bin & ~BinMask(d))) return false;
+        for (int i = 0; i < t; ++i)
+            if (((w.tern >> (2 * i)) & 3) == 3) return false;
+        const uint64_t idx = IndexOf(w, t);
+        if (!seen[idx]) {
+            seen[idx] = 1;
+            frontier.push_back(idx);
+        }
+    }
+    uint64_t reached = frontier.size();
+    std::vector<uint64_t> weight(t + d);
+    for (int i = 0; i < t + d; ++i) weight[i] = i < t ? Pow(3, i) : Pow(3, t) * Pow(2, i - t);
+    for (int depth = 0; depth < r && !frontier.empty(); ++depth) {
+        next.clear();
+        for (uint64_t p : frontier) {
+            uint64_t rest = p;
+            for (int i = 0; i < t; ++i) {
+                const uint64_t dig = rest % 3;
+                rest /= 3;
+                for (uint64_t nv = 0; nv < 3; ++nv) {
+                    if (nv == dig) continue;
+                    const uint64_t q = p + nv * weight[i] - dig * weight[i];
+                    if (!seen[q]) {
+                        seen[q] = 1;
+                        next.push_back(q);
+                    }
+                }
+            }
+            for (int i = 0; i < d; ++i) {
+                const uint64_t bit = (rest >> i) & 1;
+                const uint64_t q2 = bit ? p - weight[t + i] : p + weight[t + i];
+                if (!seen[q2]) {
+                    seen[q2] = 1;
+                    next.push_back(q2);
+                }
+            }
+        }
+        reached += next.size();
+        frontier.swap(next);
+    }
+    return reached == n;
+}
+
+// ---- explicit constructions -------------------------------------------------------------
+
+// Linear ternary code given by a parity-check matrix (columns as digit arrays).
+Code TernaryKernel(int len, const std::vector<std::vector<int>>& columns) {
+    Code c;
+    const size_t rows = columns[0].size();
+    const uint64_t n = Pow(3, len);
+    std::vector<int> dig(len, 0);
+    for (uint64_t idx = 0; idx < n; ++idx) {
+        uint64_t x = idx;
+        for (int i = 0; i < len; ++i, x /= 3) dig[i] = int(x % 3);
+        bool zero = true;
+        for (size_t k = 0; k < rows && zero; ++k) {
+            int s = 0;
+            for (int i = 0; i < len; ++i) s += dig[i] * columns[i][k];
+            zero = s % 3 == 0;
+        }
+        if (zero) c.push_back(WordOf(idx, len));
+    }
+    return c;
+}
+
+// Ternary Hamming code of redundancy m: one column per point of the projective space.
+Code TernaryHamming(int m) {
+    std::vector<std::vector<int>> cols;
+    const uint64_t n = Pow(3, m);
+    for (uint64_t v = 1; v < n; ++v) {
+        std::vector<int> col(m);
+        uint64_t x = v;
+        for (int k = 0; k < m; ++k, x /= 3) col[k] = int(x % 3);
+        int lead = 0;
+        for (int k = m - 1; k >= 0; --k)
+            if (col[k]) {
+                lead = col[k];
+                break;
+            }
+        if (lead == 1) cols.push_back(col);
+    }
+    return TernaryKernel(int(cols.size()), cols);
+}
+
+// Ternary Golay code [11,6]: multiples of g(x) = x^5 + x^4 + 2x^3 + x^2 + 2 modulo x^11 - 1.
+Code TernaryGolay(bool extended) {
+    const int g[6] = {2, 0, 1, 2, 1, 1};
+    Code c;
+    for (uint64_t m = 0; m < Pow(3, 6); ++m) {
+        int msg[6], word[12] = {};
+        uint64_t x = m;
+        for (int i = 0; i < 6; ++i, x /= 3) msg[i] = int(x % 3);
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j) word[i + j] = (word[i + j] + msg[i] * g[j]) % 3;
+        int sum = 0;
+        for (int i = 0; i < 11; ++i) sum += word[i];
+        word[11] = (3 - sum % 3) % 3;
+        Word w;
+        for (int i = 0; i < (extended ? 12 : 11); ++i) w.tern |= uint32_t(word[i]) << (2 * i);
+        c.push_back(w);
+    }
+    return c;
+}
+
+// Binary Hamming code of length 7.
+Code BinaryHamming7() {
+    Code c;
+    for (uint32_t v = 0; v < 128; ++v) {
+        uint32_t syn = 0;
+        for (uint32_t i = 0; i < 7; ++i)
+            if (v >> i & 1) syn ^= i + 1;
+        if (syn == 0) c.push_back(Word{0, v});
+    }
+    return c;
+}
+
+// ---- local search on small spaces -------------------------------------------------------
+
+struct Rng {
+    uint64_t s;
+    explicit Rng(uint64_t seed) : s(seed) {}
+    uint64_t Next() {
+        uint64_t z = (s += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    uint32_t Below(uint64_t n) { return uint32_t(Next() % n); }
+    double Unit() { return double(Next() >> 11) / double(uint64_t(1) << 53); }
+};
+
+double gT0 = 1.0, gT1 = 0.02; // annealing temperatures, start and end
+uint64_t gMovesPerPoint = 3000;
+
+struct Space {
+    int t, d, r, n;
+    uint32_t size;
+    uint32_t ballSize = 0;
+    std::vector<uint32_t> packed; // every coordinate as a 2-bit field, for distances
+    std::vector<uint32_t> weight;
+    std::vector<uint32_t> ball; // size * ballSize
+
+    Space(int t_, int d_, int r_) : t(t_), d(d_), r(r_), n(t_ + d_) {
+        size = uint32_t(SpaceSize(t, d));
+        weight.resize(n);
+        for (int i = 0; i < n; ++i)
+            weight[i] = uint32_t(i < t ? Pow(3, i) : Pow(3, t) * Pow(2, i - t));
+        packed.resize(size);
+        for (uint32_t p = 0; p < size; ++p) {
+            const Word w = WordOf(p, t);
+            uint32_t pk = w.tern;
+            for (int i = 0; i < d; ++i) pk |= ((w.bin >> i) & 1) << (2 * (t + i));
+            packed[p] = pk;
+        }
+        std::vector<uint32_t> one;
+        Ball(0, one);
+        ballSize = uint32_t(one.size());
+        ball.resize(uint64_t(size) * ballSize);
+        for (uint32_t p = 0; p < size; ++p) {
+            one.clear();
+            Ball(p, one);
+            std::copy(one.begin(), one.end(), ball.begin() + uint64_t(p) * ballSize);
+        }
+    }
+    int Digit(uint32_t p, int i) const { return int((packed[p] >> (2 * i)) & 3); }
+    int Dist(uint32_t a, uint32_t b) const {
+        const uint32_t x = packed[a] ^ packed[b];
+        return std::popcount((x | (x >> 1)) & 0x55555555u);
+    }
+    void Ball(uint32_t p, std::vector<uint32_t>& out) const { Rec(p, 0, 0, int64_t(p), out); }
+    void Rec(uint32_t p, int start, int depth, int64_t idx, std::vector<uint32_t>& out) const {
+        out.push_back(uint32_t(idx));
+        if (depth == r) return;
+        for (int i = start; i < n; ++i) {
+            const int q = i < t ? 3 : 2, dg = Digit(p, i);
+            for (int delta = 1; delta < q; ++delta) {
+                const int nv = (dg + delta) % q;
+                Rec(p, i + 1, depth + 1, idx + int64_t(nv - dg) * weight[i], out);
+            }
+        }
+    }
+    const uint32_t* BallOf(uint32_t p) const { return ball.data() + uint64_t(p) * ballSize; }
+};
+
+// Greedy covering: for each still uncovered point in order, add the point of its ball that
+// covers most uncovered points.
+std::vector<uint32_t> Greedy(const Space& s) {
+    std::vector<uint8_t> covered(s.size, 0);
+    std::vector<uint32_t> code;
+    for (uint32_t p = 0; p < s.size; ++p) {
+        if (covered[p]) continue;
+        uint32_t best = p, bestGain = 0;
+        const uint32_t* b = s.BallOf(p);
+        for (uint32_t k = 0; k < s.ballSize; ++k) {
+            const uint32_t* bb = s.BallOf(b[k]);
+            uint32_t gain = 0;
+            for (uint32_t j = 0; j < s.ballSize; ++j) gain += !covered[bb[j]];
+            if (gain > bestGain) bestGain = gain, best = b[k];
+        }
+        code.push_back(best);
+        const uint32_t* bb = s.BallOf(best);
+        for (uint32_t j = 0; j < s.ballSize; ++j) covered[bb[j]] = 1;
+    }
+    return code;
+}
+
+// Simulated annealing for a code of fixed size: minimise the number of uncovered points. A
+// move takes an uncovered point u and moves a codeword at distance r + 1 one step towards u
+// (or, with none, any codeword onto a point of u's ball).
+bool Anneal(const Space& s, std::vector<uint32_t>& code, uint64_t maxMoves, Rng& rng) {
+    std::vector<uint32_t> cnt(s.size, 0), unc, pos(s.size, UINT32_MAX);
+    for (uint32_t c : code) {
+        const uint32_t* b = s.BallOf(c);
+        for (uint32_t j = 0; j < s.ballSize; ++j) ++cnt[b[j]];
+    }
+    for (uint32_t p = 0; p < s.size; ++p)
+        if (!cnt[p]) pos[p] = uint32_t(unc.size()), unc.push_back(p);
+    auto remove = [&](uint32_t c) {
+        const uint32_t* b = s.BallOf(c);
+        for (uint32_t j = 0; j < s.ballSize; ++j)
+            if (--cnt[b[j]] == 0) pos[b[j]] = uint32_t(unc.size()), unc.push_back(b[j]);
+    };
+    auto add = [&](uint32_t c) {
+        const uint32_t* b = s.BallOf(c);
+        for (uint32_t j = 0; j < s.ballSize; ++j)
+            if (cnt[b[j]]++ == 0) {
+                const uint32_t q = b[j], at = pos[q], last = unc.back();
+                unc[at] = last;
+                pos[last] = at;
+                unc.pop_back();
+                pos[q] = UINT32_MAX;
+            }
+    };
+    std::vector<uint32_t> cand;
+    double temp = gT0;
+    const double cool = std::pow(gT1 / gT0, 1.0 / double(maxMoves));
+    for (uint64_t it = 0; it < maxMoves && !unc.empty(); ++it, temp *= cool) {
+        const uint32_t u = unc[rng.Below(unc.size())];
+        cand.clear();
+        for (uint32_t i = 0; i < code.size(); ++i)
+            if (s.Dist(code[i], u) == s.r + 1) cand.push_back(i);
+        uint32_t i, to;
+        if (!cand.empty()) {
+            i = cand[rng.Below(cand.size())];
+            const uint32_t x = s.packed[code[i]] ^ s.packed[u];
+            uint32_t diff = (x | (x >> 1)) & 0x55555555u;
+            for (uint32_t k = rng.Below(uint32_t(std::popcount(diff))); k > 0; --k)
+                diff &= diff - 1;
+            const int c = std::countr_zero(diff) / 2;
+            to = uint32_t(int64_t(code[i]) +
+                          int64_t(s.Digit(u, c) - s.Digit(code[i], c)) * s.weight[c]);
+        } else {
+            i = rng.Below(code.size());
+            to = s.BallOf(u)[rng.Below(s.ballSize)];
+        }
+        const uint32_t from = code[i];
+        const size_t before = unc.size();
+        remove(from);
+        add(to);
+        const double delta = double(unc.size()) - double(before);
+        if (delta > 0 && rng.Unit() >= std::exp(-delta / temp)) {
+            remove(to);
+            add(from);
+        } else {
+            code[i] = to;
+        }
+    }
+    return unc.empty();
+}
+
+// ---- the table of codes -----------------------------------------------------------------
+
+enum class Kind { None, One, Full, Base, Sum, PunctT, PunctB, TernToBin, Lower };
+
+struct Entry {
+    uint64_t size = UINT64_MAX;
+    Kind kind = Kind::None;
+    std::array<int, 3> a{}, b{}; // (r, t, d) of the parts
+    Code base;
+    std::string name;
+    bool built = false;
+    Code code;
+};
+
+Entry table[kLevels + 1][kMaxLen + 1][kMaxLen + 1]; // [r][t][d]
+
+bool Offer(int r, int t, int d, uint64_t size, Kind kind, std::array<int, 3> a = {},
+           std::array<int, 3> b = {}) {
+    Entry& e = table[r][t][d];
+    if (size >= e.size) return false;
+    e.size = size;
+    e.kind = kind;
+    e.a = a;
+    e.b = b;
+    e.built = false;
+    return true;
+}
+
+bool Relax(int r, int t, int d) {
+    const int n = t + d;
+    bool changed = false;
+    if (n <= r) changed |= Offer(r, t, d, 1, Kind::One);
+    if (r == 0) changed |= Offer(r, t, d, SpaceSize(t, d), Kind::Full);
+    if (r > 0) changed |= Offer(r, t, d, table[r - 1][t][d].size, Kind::Lower, {r - 1, t, d});
+    for (int t1 = 0; t1 <= t; ++t1)
+        for (int d1 = 0; d1 <= d; ++d1) {
+            if (t1 + d1 == 0 || t1 + d1 == n) continue;
+            for (int r1 = 0; r1 <= r; ++r1) {
+                const uint64_t s1 = table[r1][t1][d1].size, s2 = table[r - r1][t - t1][d - d1].size;
+                if (s1 == UINT64_MAX || s2 == UINT64_MAX) continue;
+                changed |=
+                    Offer(r, t, d, s1 * s2, Kind::Sum, {r1, t1, d1}, {r - r1, t - t1, d - d1});
+            }
+        }
+    if (n < kMaxLen) {
+        changed |= Offer(r, t, d, table[r][t + 1][d].size, Kind::PunctT, {r, t + 1, d});
+        changed |= Offer(r, t, d, table[r][t][d + 1].size, Kind::PunctB, {r, t, d + 1});
+    }
+    if (d > 0)
+        changed |= Offer(r, t, d, table[r][t + 1][d - 1].size, Kind::TernToBin, {r, t + 1, d - 1});
+    return changed;
+}
+
+const Code& Build(int r, int t, int d, int depth = 0) {
+    Entry& e = table[r][t][d];
+    if (e.built) return e.code;
+    if (depth > 200) {
+        std::cerr << "cyclic construction\n";
+        std::exit(2);
+    }
+    Code c;
+    switch (e.kind) {
+    case Kind::One:
+        c.push_back(Word{});
+        break;
+    case Kind::Full:
+        for (uint64_t i = 0; i < SpaceSize(t, d); ++i) c.push_back(WordOf(i, t));
+        break;
+    case Kind::Base:
+        c = e.base;
+        break;
+    case Kind::Lower:
+        c = Build(r - 1, t, d, depth + 1);
+        break;
+    case Kind::Sum: {
+        const Code& x = Build(e.a[0], e.a[1], e.a[2], depth + 1);
+        const Code& y = Build(e.b[0], e.b[1], e.b[2], depth + 1);
+        c.reserve(x.size() * y.size());
+        for (const Word& u : x)
+            for (const Word& v : y)
+                c.push_back(Word{u.tern | (v.tern << (2 * e.a[1])), u.bin | (v.bin << e.a[2])});
+        break;
+    }
+    case Kind::PunctT:
+        for (const Word& w : Build(r, t + 1, d, depth + 1))
+            c.push_back(Word{w.tern & TernMask(t), w.bin});
+        break;
+    case Kind::PunctB:
+        for (const Word& w : Build(r, t, d + 1, depth + 1))
+            c.push_back(Word{w.tern, w.bin & BinMask(d)});
+        break;
+    case Kind::TernToBin:
+        for (const Word& w : Build(r, t + 1, d - 1, depth + 1)) {
+            const uint32_t v = (w.tern >> (2 * t)) & 3;
+            c.push_back(Word{w.tern & TernMask(t), w.bin | (uint32_t(v == 1) << (d - 1))});
+        }
+        break;
+    case Kind::None:
+        std::cerr << "no construction for r=" << r << " t=" << t << " d=" << d << "\n";
+        std::exit(2);
+    }
+    Normalise(c);
+    e.code = std::move(c);
+    e.built = true;
+    return e.code;
+}
+
+std::string Describe(int r, int t, int d) {
+    const Entry& e = table[r][t][d];
+    auto sh = [](const std::array<int, 3>& x) {
+        return "(" + std::to_string(x[1]) + "t" + std::to_string(x[2]) + "b,r" +
+               std::to_string(x[0]) + ")";
+    };
+    switch (e.kind) {
+    case Kind::One:
+        return "single word";
+    case Kind::Full:
+        return "whole space";
+    case Kind::Base:
+        return e.name;
+    case Kind::Lower:
+        return "same as radius " + std::to_string(r - 1);
+    case Kind::Sum:
+        return "direct sum " + sh(e.a) + " + " + sh(e.b);
+    case Kind::PunctT:
+        return "punctured from " + sh(e.a);
+    case Kind::PunctB:
+        return "punctured from " + sh(e.a);
+    case Kind::TernToBin:
+        return "ternary->binary from " + sh(e.a);
+    default:
+        return "?";
+    }
+}
+
+void SetBase(int r, int t, int d, Code c, const std::string& name) {
+    Normalise(c);
+    if (!Covers(t, d, r, c)) {
+        std::cerr << "construction " << name << " does not cover, skipped\n";
+        return;
+    }
+    Entry& e = table[r][t][d];
+    if (c.size() >= e.size) return;
+    e.size = c.size();
+    e.kind = Kind::Base;
+    e.base = std::move(c);
+    e.name = name;
+    e.built = false;
+}
+
+void RelaxAll() {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int n = 1; n <= kMaxLen; ++n)
+            for (int t = 0; t <= n; ++t)
+                for (int r = 0; r <= kLevels; ++r) changed |= Relax(r, t, n - t);
+    }
+    // Built codes may be stale after changes.
+    for (auto& a : table)
+        for (auto& b : a)
+            for (auto& e : b)
+                if (e.kind != Kind::Base) e.built = false, e.code.clear();
+}
+
+// Drops one row after another from `code` while annealing can repair the rest.
+std::vector<uint32_t> Descend(const Space& s, std::vector<uint32_t> code, uint64_t effort,
+                              Rng& rng) {
+    const uint64_t sphere = (s.size + s.ballSize - 1) / s.ballSize;
+    while (code.size() > sphere) {
+        // Moves per attempt: enough for the space, bounded by the work a move costs.
+        const uint64_t perMove = 4 * uint64_t(s.ballSize) + code.size();
+        const uint64_t moves = std::max<uint64_t>(
+            2000, std::min<uint64_t>(gMovesPerPoint * uint64_t(s.size), effort / perMove));
+        std::vector<uint32_t> trial = code;
+        trial.erase(trial.begin() + rng.Below(trial.size()));
+        bool ok = false;
+        for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+            std::vector<uint32_t> work = trial;
+            if (Anneal(s, work, moves, rng)) trial = work, ok = true;
+        }
+        if (!ok) break;
+        code = trial;
+    }
+    return code;
+}
+
+// Annealing from the greedy covering and from the best construction so far; the smaller
+// result replaces the construction when it is smaller.
+void Search(int r, int t, int d, uint64_t effort) {
+    const Space s(t, d, r);
+    std::vector<uint32_t> built;
+    for (const Word& w : Build(r, t, d)) built.push_back(uint32_t(IndexOf(w, t)));
+    Rng rng(0x5eed0000ull + uint64_t(r) * 10007 + uint64_t(t) * 101 + uint64_t(d));
+    std::vector<uint32_t> best = Descend(s, Greedy(s), effort, rng);
+    std::string how = "greedy + annealing";
+    if (built.size() <= best.size() + 1) {
+        std::vector<uint32_t> other = Descend(s, built, effort, rng);
+        if (other.size() < best.size()) best = other, how = "annealing from " + Describe(r, t, d);
+    }
+    if (best.size() >= built.size()) return;
+    Code c;
+    for (uint32_t p : best) c.push_back(WordOf(p, t));
+    SetBase(r, t, d, std::move(c), how);
+}
+
+// ---- files ------------------------------------------------------------------------------
+
+const char* kFiles[kLevels] = {"qho.dll", "pav.dll", "tevo.dll"};
+
+uint32_t RowOf(const Word& w, int t, int d) {
+    uint32_t row = 0;
+    for (int j = 0; j < kMaxLen; ++j) row |= uint32_t(1) << (2 * j);
+    row += w.tern;
+    for (int i = 0; i < d; ++i) row += ((w.bin >> i) & 1) << (2 * (t + i));
+    return row;
+}
+
+void Put32(std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 0xff));
+}
+uint32_t Get32(const std::string& s, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(s[at + i])) << (8 * i);
+    return v;
+}
+
+std::vector<std::pair<int, int>> Shapes() { // (t, d), by length then by t
+    std::vector<std::pair<int, int>> v;
+    for (int n = 1; n <= kMaxLen; ++n)
+        for (int t = 0; t <= n; ++t) v.emplace_back(t, n - t);
+    return v;
+}
+
+bool WriteLevel(const std::string& dir, int r) {
+    const auto shapes = Shapes();
+    std::string dirBytes(32, '\0'), rows;
+    const uint32_t dataStart = uint32_t(32 + 16 * shapes.size());
+    for (auto [t, d] : shapes) {
+        const Code& c = Build(r, t, d);
+        if (!Covers(t, d, r, c)) {
+            std::cerr << "internal error: code for t=" << t << " d=" << d << " r=" << r
+                      << " does not cover\n";
+            return false;
+        }
+        Put32(dirBytes, uint32_t(Pow(2, d) * Pow(3, t)));
+        Put32(dirBytes, uint32_t(c.size()));
+        Put32(dirBytes, dataStart + uint32_t(rows.size()) + 1);
+        Put32(dirBytes, 0);
+        for (const Word& w : c) Put32(rows, RowOf(w, t, d));
+    }
+    const std::string path = dir + "/" + kFiles[r - 1], tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(dirBytes.data(), std::streamsize(dirBytes.size()));
+        out.write(rows.data(), std::streamsize(rows.size()));
+        if (!out) {
+            std::cerr << "cannot write " << tmp << "\n";
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::cerr << "cannot rename " << tmp << "\n";
+        return false;
+    }
+    std::cout << path << ": " << (dirBytes.size() + rows.size()) << " bytes\n";
+    return true;
+}
+
+int Verify(const std::string& dir) {
+    int bad = 0;
+    for (int r = 1; r <= kLevels; ++r) {
+        const std::string path = dir + "/" + kFiles[r - 1];
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const std::string s = ss.str();
+        if (!in || s.size() < 32 + 119 * 16) {
+            std::cout << path << ": missing or too short\n";
+            ++bad;
+            continue;
+        }
+        std::map<uint32_t, std::pair<uint32_t, uint32_t>> dirMap;
+        for (int k = 0; k < 119; ++k) {
+            const size_t at = 32 + 16 * size_t(k);
+            dirMap[Get32(s, at)] = {Get32(s, at + 4), Get32(s, at + 8)};
+        }
+        uint64_t total = 0;
+        int ok = 0;
+        for (auto [t, d] : Shapes()) {
+            const uint32_t key = uint32_t(Pow(2, d) * Pow(3, t));
+            auto it = dirMap.find(key);
+            if (it == dirMap.end() || it->second.first == 0) {
+                std::cout << path << ": t=" << t << " d=" << d << " no rows\n";
+                ++bad;
+                continue;
+            }
+            const auto [count, position] = it->second;
+            if (position < 1 || uint64_t(position) - 1 + uint64_t(count) * 4 > s.size()) {
+                std::cout << path << ": t=" << t << " d=" << d << " rows outside the file\n";
+                ++bad;
+                continue;
+            }
+            Code c;
+            bool fieldsOk = true;
+            for (uint32_t k = 0; k < count; ++k) {
+                const uint32_t row = Get32(s, position - 1 + 4 * size_t(k));
+                Word w;
+                for (int j = 0; j < kMaxLen; ++j) {
+                    const uint32_t v = (row >> (2 * j)) & 3;
+                    if (j < t) {
+                        fieldsOk &= v >= 1 && v <= 3;
+                        w.tern |= (v - 1) << (2 * j);
+                    } else if (j < t + d) {
+                        fieldsOk &= v >= 1 && v <= 2;
+                        w.bin |= (v - 1) << (j - t);
+                    } else {
+                        fieldsOk &= v == 1;
+                    }
+                }
+                c.push_back(w);
+            }
+            if (!fieldsOk || !Covers(t, d, r, c)) {
+                std::cout << path << ": t=" << t << " d=" << d << " does NOT cover\n";
+                ++bad;
+                continue;
+            }
+            ++ok;
+            total += count;
+        }
+        std::cout << path << ": " << ok << "/119 shapes cover at radius " << r << ", " << total
+                  << " rows, " << s.size() << " bytes\n";
+    }
+    std::cout << (bad ? "FAILED" : "all entries cover") << "\n";
+    return bad ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "--verify") return Verify(args[1]);
+    if (args.size() == 5 && args[0] == "--probe")
+        args[0] = "--probe-dir";
+    else if (args.empty() || args[0].starts_with("--")) {
+        std::cerr << "usage: gen_matrices OUTDIR [--effort N] [--limit POINTS] [--bounds CSV] "
+                     "[--sizes FILE]\n"
+                     "       gen_matrices --verify DIR\n";
+        return 2;
+    }
+    const std::string outDir = args[0];
+    uint64_t effort = 1000000000;
+    std::string boundsPath, sizesPath;
+    for (size_t i = 1; outDir != "--probe-dir" && i + 1 < args.size(); i += 2) {
+        if (args[i] == "--effort")
+            effort = std::stoull(args[i + 1]);
+        else if (args[i] == "--limit")
+            searchLimit = std::stoull(args[i + 1]);
+        else if (args[i] == "--bounds")
+            boundsPath = args[i + 1];
+        else if (args[i] == "--sizes")
+            sizesPath = args[i + 1];
+    }
+
+    SetBase(1, 4, 0, TernaryHamming(2), "ternary Hamming [4,2]");
+    SetBase(1, 13, 0, TernaryHamming(3), "ternary Hamming [13,10]");
+    SetBase(2, 11, 0, TernaryGolay(false), "ternary Golay [11,6]");
+    SetBase(3, 12, 0, TernaryGolay(true), "extended ternary Golay [12,6]");
+    SetBase(1, 0, 7, BinaryHamming7(), "binary Hamming [7,4]");
+    RelaxAll();
+
+    if (outDir == "--probe-dir") { // experiments: search one shape, print, write nothing
+        const int t = std::stoi(args[1]), d = std::stoi(args[2]), r = std::stoi(args[3]);
+        effort = std::stoull(args[4]);
+        if (const char* e = std::getenv("MX_T0")) gT0 = std::atof(e);
+        if (const char* e = std::getenv("MX_T1")) gT1 = std::atof(e);
+        if (const char* e = std::getenv("MX_MPP")) gMovesPerPoint = std::stoull(e);
+        const uint64_t before = table[r][t][d].size;
+        Search(r, t, d, effort);
+        std::cout << before << " -> " << table[r][t][d].size << " " << Describe(r, t, d) << "\n";
+        return 0;
+    }
+
+    for (int n = 1; n <= kMaxLen; ++n)
+        for (int t = 0; t <= n; ++t)
+            for (int r = 1; r <= kLevels; ++r) {
+                const int d = n - t;
+                if (n <= r || SpaceSize(t, d) > searchLimit) continue;
+                const uint64_t before = table[r][t][d].size;
+                Search(r, t, d, effort);
+                RelaxAll();
+                std::cerr << "t=" << t << " d=" << d << " r=" << r << ": " << before << " -> "
+                          << table[r][t][d].size << "\n";
+            }
+
+    for (int r = 1; r <= kLevels; ++r)
+        if (!WriteLevel(outDir, r)) return 1;
+
+    std::map<std::tuple<int, int, int>, std::pair<std::string, std::string>> bounds;
+    if (!boundsPath.empty()) {
+        std::ifstream in(boundsPath);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::stringstream ls(line);
+            std::string f[5];
+            for (auto& x : f) std::getline(ls, x, ',');
+            bounds[{std::stoi(f[0]), std::stoi(f[1]), std::stoi(f[2])}] = {f[3], f[4]};
+        }
+    }
+    if (!sizesPath.empty()) {
+        std::ofstream out(sizesPath, std::ios::trunc);
+        out << "level t(3-code) d(2-code) rows best_known_lower best_known_upper construction\n";
+        for (int r = 1; r <= kLevels; ++r)
+            for (auto [t, d] : Shapes()) {
+                std::string lo = "-", hi = "-";
+                if (d == 0 || t == 0) {
+                    auto it = bounds.find({d == 0 ? 3 : 2, t + d, r});
+                    if (it != bounds.end())
+                        lo = it->second.first, hi = it->second.second;
+                    else if (t + d <= r)
+                        lo = hi = "1";
+                }
+                out << r << " " << t << " " << d << " " << Build(r, t, d).size() << " " << lo << " "
+                    << hi << " " << Describe(r, t, d) << "\n";
+            }
+    }
+    return 0;
+}
