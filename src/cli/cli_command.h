@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -81,6 +82,8 @@ int Transform(TCliContext& c, const std::function<bool(TChipStream&)>& apply);
 // Sets up the program folder and opens its database; false (with the
 // reason printed) when either fails.
 bool OpenWorkbenchDb(TCliContext& c, TWorkbench& wb);
+// The program folder's "Matrix/", the folder made ready first.
+std::filesystem::path ProgramMatrixFolder(const TCliContext& c);
 // The issue has no odds: said, and the command refused.
 int RefuseNoOdds(TCliContext& c, const std::string& issue);
 

@@ -35,7 +35,7 @@ int CmdGenerate(TCliContext& c) {
     }
     TChipStream store;
     TChip chip(store, nullptr, c.progress);
-    chip.SetMatrixFolder(TProgramFolder::Locate(c.Value("home")) / "Matrix");
+    chip.SetMatrixFolder(ProgramMatrixFolder(c));
     if (scheme) {
         if (!chip.LoadSettings(*scheme)) return Refuse(c, chip.Message);
     } else {

@@ -17,7 +17,7 @@ namespace velquor {
 namespace {
 
 std::filesystem::path MatrixFolder(const TCliContext& c) {
-    return TProgramFolder::Locate(c.Value("home")) / "Matrix";
+    return ProgramMatrixFolder(c);
 }
 
 int CmdShrink(TCliContext& c) {
@@ -134,6 +134,15 @@ int CmdMatrixVerify(TCliContext& c) {
 }
 
 } // namespace
+
+std::filesystem::path ProgramMatrixFolder(const TCliContext& c) {
+    // A new program folder receives the library shipped with the program, as
+    // at the desktop program's start.
+    const TProgramFolder folder(TProgramFolder::Locate(c.Value("home")));
+    std::string error;
+    folder.Prepare(error);
+    return folder.Root() / "Matrix";
+}
 
 std::vector<TCliCommand> ShrinkCommands() {
     return {

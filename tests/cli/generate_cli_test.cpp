@@ -55,6 +55,8 @@ TEST_F(GenerateCommand, BracketCompoundToAResultFile) {
 
 TEST_F(GenerateCommand, RefusalsSayWhyAndWriteNothing) {
     const std::string c = "31,0,10,3,3,3,3,3,3,3,3,3,3,3";
+    // A library never received: a folder where the level-1 file would be.
+    fs::create_directories(dir.Path() / "home" / "Matrix" / "qho.dll");
     struct Case {
         std::vector<std::string> args;
         int status;

@@ -35,6 +35,9 @@ protected:
         const std::string bytes =
             EncodeMatrixLibrary({{MatrixKey(1, 1), {Row(1, 1), Row(2, 2), Row(3, 1)}}});
         std::ofstream(MatrixFile(Home() / "Matrix", 1), std::ios::binary) << bytes;
+        // Levels 2 and 3 stand for a library never received: a folder where the
+        // file would be, which the program folder's set-up leaves alone.
+        for (int level : {2, 3}) fs::create_directories(MatrixFile(Home() / "Matrix", level));
     }
     TArrBinChipF Bets(const char* name) {
         TChipStream s;
