@@ -394,6 +394,15 @@ std::string TChip::OddsText() const {
     return TEuroBet(*db_).GetIssueOdds(Issue);
 }
 
+std::optional<TOddsRecord> TChip::ZoneOdds() {
+    const std::string text = OddsText();
+    if (!OddsComplete(text)) {
+        Message = kMsgChipOddsIncomplete;
+        return std::nullopt;
+    }
+    return TEuroBet::ParseOdds(text);
+}
+
 bool TChip::OddsComplete(std::string_view odds) {
     return !odds.empty() && odds.front() != '#' && odds.find("##") == std::string_view::npos &&
            odds.find("# #") == std::string_view::npos;
@@ -651,13 +660,9 @@ int64_t TChip::RunProbZone() {
         Message = kMsgChipSettingIncomplete;
         return -1;
     }
-    const std::string oddsText = OddsText();
-    if (!OddsComplete(oddsText)) {
-        Message = kMsgChipOddsIncomplete;
-        return -1;
-    }
-    const TOddsRecord odds = TEuroBet::ParseOdds(oddsText);
-    const auto products = TEuroBet::ProductsFor(odds);
+    const auto odds = ZoneOdds();
+    if (!odds) return -1;
+    const auto products = TEuroBet::ProductsFor(*odds);
     const TCompoundCodes c(Items);
     std::array<TCurrency, kMatches + 1> product{};
     product[0] = kCurrencyOne;
@@ -667,7 +672,7 @@ int64_t TChip::RunProbZone() {
         c,
         [&](int k, uint8_t bit) {
             bet[k] = bit;
-            product[k + 1] = MulOdds(product[k], odds[k][BitSlot(bit)]);
+            product[k + 1] = MulOdds(product[k], (*odds)[k][BitSlot(bit)]);
         },
         [&] {
             const TCurrency p = product[kMatches];
@@ -691,13 +696,9 @@ int64_t TChip::RunPrizeZone() {
         Message = kMsgChipSettingIncomplete;
         return -1;
     }
-    const std::string oddsText = OddsText();
-    if (!OddsComplete(oddsText)) {
-        Message = kMsgChipOddsIncomplete;
-        return -1;
-    }
-    const TProbabilities probabilities =
-        TEuroBet::ImpliedProbabilities(TEuroBet::ParseOdds(oddsText));
+    const auto odds = ZoneOdds();
+    if (!odds) return -1;
+    const TProbabilities probabilities = TEuroBet::ImpliedProbabilities(*odds);
     const TCompoundCodes c(Items);
     TSinglesBlock kept(c.Size());
     TBinChipF bet{};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/lottery.h"
+#include "data/euro_bet.h"
 
 namespace velquor {
 
@@ -146,6 +147,8 @@ private:
     int64_t CoveringShrink(int level);
     int64_t NearestShrink();
     static bool OddsComplete(std::string_view odds);
+    // The current issue's odds for the zone modes; nothing (with Message) when incomplete.
+    std::optional<TOddsRecord> ZoneOdds();
 
     TChipStream& store_;
     TdmLottery* db_;

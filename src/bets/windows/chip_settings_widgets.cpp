@@ -1,5 +1,11 @@
 #include "bets/windows/chip_settings_widgets.h"
 
+#include "ui/widget_util.h"
+
+#include <QPushButton>
+
+#include <QDialog>
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -13,6 +19,19 @@
 #include "ui/match_names.h"
 
 namespace velquor {
+
+QHBoxLayout* OkCancelRow(QDialog* dialog, bool okDefault) {
+    auto* ok = NewButton(dialog, "btnOK", QStringLiteral("确 定"), okDefault);
+    ok->setDefault(okDefault);
+    auto* cancel = NewButton(dialog, "btnCancel", QStringLiteral("取 消"), false);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    return buttons;
+}
 
 namespace {
 

@@ -11,10 +11,16 @@
 #include "core/lottery.h"
 
 class QCheckBox;
+class QDialog;
+class QHBoxLayout;
 
 namespace velquor {
 
 class TWorkbench;
+
+// "确 定" (accept) and "取 消" (reject) at the right of a row; okDefault makes
+// Enter confirm (not where Enter belongs to a text box).
+QHBoxLayout* OkCancelRow(QDialog* dialog, bool okDefault);
 
 // Fourteen boxes named prefix + 1..14, "n 主队" with "主队 VS 客队" as tip.
 std::array<QCheckBox*, kMatches> IssueMatchBoxes(TWorkbench& workbench, QWidget* parent,

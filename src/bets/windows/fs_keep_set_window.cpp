@@ -28,15 +28,7 @@ TfrmFsKeepSet::TfrmFsKeepSet(TWorkbench& workbench, QWidget* parent)
     for (int m = 0; m < kMatches; ++m)
         grid->addWidget(boxes_[static_cast<size_t>(m)], m % 7, m / 7);
 
-    auto* ok = NewButton(this, "btnOK", QStringLiteral("确 定"));
-    ok->setDefault(true);
-    auto* cancel = NewButton(this, "btnCancel", QStringLiteral("取 消"), false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = OkCancelRow(this, true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame, 1);

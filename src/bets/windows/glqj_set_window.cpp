@@ -87,14 +87,7 @@ TfrmGLQJSet::TfrmGLQJSet(TWorkbench& workbench, QWidget* parent)
     rankLayout->addWidget(rdbRank_);
     rankLayout->addWidget(rankArea_, 1);
 
-    auto* ok = NewButton(this, "btnOK", QStringLiteral("确 定"), false);
-    auto* cancel = NewButton(this, "btnCancel", QStringLiteral("取 消"), false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = OkCancelRow(this, false);
 
     auto* frames = new QHBoxLayout;
     frames->addWidget(zoneFrame);

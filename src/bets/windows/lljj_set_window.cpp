@@ -30,15 +30,7 @@ TfrmLLJJSet::TfrmLLJJSet(TWorkbench& workbench, QWidget* parent)
     for (int z = 1; z <= zones_->Count(); ++z)
         zones_->Box(z)->setToolTip(QString::fromStdString(TChipSettings::PrizeZoneRange(z)));
 
-    auto* ok = NewButton(this, "btnOK", QStringLiteral("确 定"));
-    ok->setDefault(true);
-    auto* cancel = NewButton(this, "btnCancel", QStringLiteral("取 消"), false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = OkCancelRow(this, true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(head);
