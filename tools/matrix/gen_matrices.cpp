@@ -182,6 +182,18 @@ Code TernaryGolay(bool extended) {
     return c;
 }
 
+// The words of the ternary Golay code [11,6] whose digits sum to 0: a [11,5] subcode, which
+// has covering radius 3.
+Code TernaryGolaySubcode() {
+    Code c;
+    for (const Word& w : TernaryGolay(false)) {
+        uint32_t sum = 0;
+        for (int i = 0; i < 11; ++i) sum += (w.tern >> (2 * i)) & 3;
+        if (sum % 3 == 0) c.push_back(w);
+    }
+    return c;
+}
+
 // Binary Hamming code of length 7.
 Code BinaryHamming7() {
     Code c;
@@ -553,6 +565,523 @@ void Search(int r, int t, int d, uint64_t effort) {
     SetBase(r, t, d, std::move(c), how);
 }
 
+// ---- matrix method ----------------------------------------------------------------------
+//
+// Codes {x in F_q^n : Hx in S} for a k x n matrix H of rank k over F_q and a set S of F_q^k.
+// Such a code has |S| q^(n-k) rows and covering radius r exactly when S + T = F_q^k, where T
+// holds the syndromes He of the words e of weight at most r. The search runs in F_q^k, which
+// is far smaller than the space of the code.
+
+struct Fq {
+    int q, k;
+    uint32_t lo; // the low bit of every ternary field
+    Fq(int q_, int k_) : q(q_), k(k_), lo(0) {
+        for (int i = 0; i < k; ++i) lo |= uint32_t(1) << (2 * i);
+    }
+    uint32_t Slots() const { return q == 2 ? uint32_t(1) << k : uint32_t(1) << (2 * k); }
+    bool Valid(uint32_t p) const { return q == 2 || (p & (p >> 1) & lo) == 0; }
+    // Ternary fields hold 0, 1 = 01b, 2 = 10b; the sum is computed field by field in parallel.
+    uint32_t Add(uint32_t a, uint32_t b) const {
+        if (q == 2) return a ^ b;
+        const uint32_t a0 = a & lo, a1 = (a >> 1) & lo, b0 = b & lo, b1 = (b >> 1) & lo;
+        const uint32_t za = ~(a0 | a1) & lo, zb = ~(b0 | b1) & lo;
+        const uint32_t r0 = (a0 & zb) | (b0 & za) | (a1 & b1);
+        const uint32_t r1 = (a1 & zb) | (b1 & za) | (a0 & b0);
+        return r0 | (r1 << 1);
+    }
+    uint32_t Neg(uint32_t a) const { return q == 2 ? a : ((a & lo) << 1) | ((a >> 1) & lo); }
+    uint32_t Digit(uint32_t a, int i) const {
+        return q == 2 ? (a >> i) & 1 : (a >> (2 * i)) & 3;
+    }
+    uint32_t Unit(int i) const { return q == 2 ? uint32_t(1) << i : uint32_t(1) << (2 * i); }
+    uint32_t Random(Rng& rng) const { // a random nonzero point
+        for (;;) {
+            uint32_t p = 0;
+            for (int i = 0; i < k; ++i)
+                p |= (q == 2 ? rng.Below(2) : rng.Below(3)) << (q == 2 ? i : 2 * i);
+            if (p) return p;
+        }
+    }
+};
+
+int Rank(const Fq& f, std::vector<uint32_t> rows) {
+    // Elimination on the columns as vectors: rank of the span of `rows`.
+    int rank = 0;
+    for (int i = 0; i < f.k && !rows.empty(); ++i) {
+        size_t piv = rows.size();
+        for (size_t j = 0; j < rows.size(); ++j)
+            if (f.Digit(rows[j], i)) {
+                piv = j;
+                break;
+            }
+        if (piv == rows.size()) continue;
+        uint32_t p = rows[piv];
+        if (f.Digit(p, i) == 2) p = f.Neg(p);
+        rows.erase(rows.begin() + long(piv));
+        for (uint32_t& v : rows) {
+            const uint32_t dg = f.Digit(v, i);
+            if (dg == 1) v = f.Add(v, f.Neg(p));
+            else if (dg == 2) v = f.Add(v, p);
+        }
+        ++rank;
+    }
+    return rank;
+}
+
+// A random k x n matrix of rank k whose columns differ even up to sign, as long as there are
+// enough points for that.
+std::vector<uint32_t> RandomMatrix(const Fq& f, int n, Rng& rng) {
+    const uint64_t proj = (Pow(uint64_t(f.q), f.k) - 1) / uint64_t(f.q - 1);
+    for (;;) {
+        std::vector<uint32_t> h;
+        while (int(h.size()) < n) {
+            const uint32_t c = f.Random(rng);
+            bool dup = false;
+            if (h.size() < proj)
+                for (uint32_t x : h) dup |= x == c || x == f.Neg(c);
+            if (!dup) h.push_back(c);
+        }
+        if (Rank(f, h) == f.k) return h;
+    }
+}
+
+std::vector<uint32_t> Syndromes(const Fq& f, const std::vector<uint32_t>& h, int r) {
+    std::vector<uint32_t> t{0};
+    std::vector<std::pair<uint32_t, int>> layer{{0, 0}}, next; // (sum, next column)
+    for (int w = 0; w < r; ++w) {
+        next.clear();
+        for (auto [s, from] : layer)
+            for (int i = from; i < int(h.size()); ++i)
+                for (int m = 1; m < f.q; ++m) {
+                    const uint32_t v = f.Add(s, m == 1 ? h[i] : f.Neg(h[i]));
+                    next.emplace_back(v, i + 1);
+                    t.push_back(v);
+                }
+        layer.swap(next);
+    }
+    std::sort(t.begin(), t.end());
+    t.erase(std::unique(t.begin(), t.end()), t.end());
+    return t;
+}
+
+// Annealing of a set S of fixed size with S + T = F_q^k as its goal: a move takes an
+// uncovered point u and puts a random member of S at a point whose translate covers u.
+bool AnnealSyndromes(const Fq& f, const std::vector<uint32_t>& tr, std::vector<uint32_t>& s,
+                     uint64_t maxMoves, Rng& rng) {
+    const uint32_t slots = f.Slots();
+    std::vector<uint32_t> cnt(slots, 0), unc, pos(slots, UINT32_MAX);
+    for (uint32_t p = 0; p < slots; ++p)
+        if (f.Valid(p)) pos[p] = uint32_t(unc.size()), unc.push_back(p);
+    auto remove = [&](uint32_t c) {
+        for (uint32_t x : tr) {
+            const uint32_t y = f.Add(c, x);
+            if (--cnt[y] == 0) pos[y] = uint32_t(unc.size()), unc.push_back(y);
+        }
+    };
+    auto add = [&](uint32_t c) {
+        for (uint32_t x : tr) {
+            const uint32_t y = f.Add(c, x);
+            if (cnt[y]++ == 0) {
+                const uint32_t at = pos[y], last = unc.back();
+                unc[at] = last;
+                pos[last] = at;
+                unc.pop_back();
+                pos[y] = UINT32_MAX;
+            }
+        }
+    };
+    for (uint32_t c : s) add(c);
+    double temp = gT0;
+    const double cool = std::pow(gT1 / gT0, 1.0 / double(maxMoves));
+    for (uint64_t it = 0; it < maxMoves && !unc.empty(); ++it, temp *= cool) {
+        const uint32_t u = unc[rng.Below(unc.size())];
+        const uint32_t to = f.Add(u, tr[rng.Below(tr.size())]);
+        const uint32_t i = rng.Below(s.size()), from = s[i];
+        const size_t before = unc.size();
+        remove(from);
+        add(to);
+        const double delta = double(unc.size()) - double(before);
+        if (delta > 0 && rng.Unit() >= std::exp(-delta / temp)) {
+            remove(to);
+            add(from);
+        } else {
+            s[i] = to;
+        }
+    }
+    return unc.empty();
+}
+
+
+// Tabu search for the same goal (for small T): a move takes an uncovered point u and makes
+// the best exchange of a member of S for a point whose translate covers u; members moved in
+// the last few moves stay where they are.
+int gTabu = 0;
+bool gUseTabu = true;
+uint64_t gColEvery = 0; // moves between column changes of H; 0: none
+size_t gSample = 0; // candidate translates per tabu move; 0: all
+bool gJoint = true; // tabu tenure; 0 picks one from the size of S
+
+bool TabuSyndromes(const Fq& f, std::vector<uint32_t>& h, int r, std::vector<uint32_t>& s,
+                   uint64_t maxMoves, Rng& rng) {
+    const uint32_t slots = f.Slots(), m = uint32_t(s.size());
+    std::vector<uint32_t> tr = Syndromes(f, h, r);
+    std::vector<uint32_t> cnt(slots, 0), who(slots, 0), unc, pos(slots, UINT32_MAX);
+    auto remove = [&](uint32_t i) {
+        for (uint32_t x : tr) {
+            const uint32_t y = f.Add(s[i], x);
+            who[y] -= i;
+            if (--cnt[y] == 0) pos[y] = uint32_t(unc.size()), unc.push_back(y);
+        }
+    };
+    auto add = [&](uint32_t i) {
+        for (uint32_t x : tr) {
+            const uint32_t y = f.Add(s[i], x);
+            who[y] += i;
+            if (cnt[y]++ == 0) {
+                const uint32_t at = pos[y], last = unc.back();
+                unc[at] = last;
+                pos[last] = at;
+                unc.pop_back();
+                pos[y] = UINT32_MAX;
+            }
+        }
+    };
+    auto rebuild = [&]() {
+        std::fill(cnt.begin(), cnt.end(), 0);
+        std::fill(who.begin(), who.end(), 0);
+        std::fill(pos.begin(), pos.end(), UINT32_MAX);
+        unc.clear();
+        for (uint32_t p = 0; p < slots; ++p)
+            if (f.Valid(p)) pos[p] = uint32_t(unc.size()), unc.push_back(p);
+        for (uint32_t i = 0; i < m; ++i) add(i);
+    };
+    rebuild();
+    const uint64_t tenure = gTabu > 0 ? uint64_t(gTabu) : std::max<uint64_t>(1, m / 10);
+    std::vector<uint64_t> movedAt(m, 0);
+    std::vector<int64_t> lost(m), overlap(m);
+    std::vector<std::pair<uint32_t, uint32_t>> best;
+    for (uint64_t it = 1; it <= maxMoves && !unc.empty(); ++it) {
+        // Now and then a column of H changes at random, kept unless it uncovers more.
+        if (gColEvery && it % gColEvery == 0) {
+            const uint32_t j = rng.Below(h.size()), old = h[j];
+            const size_t before = unc.size();
+            h[j] = f.Random(rng);
+            tr = Syndromes(f, h, r);
+            rebuild();
+            if (unc.size() > before) {
+                h[j] = old;
+                tr = Syndromes(f, h, r);
+                rebuild();
+            }
+            if (unc.empty()) break;
+        }
+        const uint32_t u = unc[rng.Below(unc.size())];
+        std::fill(lost.begin(), lost.end(), 0);
+        for (uint32_t i = 0; i < m; ++i)
+            for (uint32_t x : tr) lost[i] += cnt[f.Add(s[i], x)] == 1;
+        int64_t bestDelta = INT64_MAX;
+        best.clear();
+        const size_t cands = gSample && gSample < tr.size() ? gSample : tr.size();
+        for (size_t c = 0; c < cands; ++c) {
+            const uint32_t tx = cands == tr.size() ? tr[c] : tr[rng.Below(tr.size())];
+            const uint32_t to = f.Add(u, tx);
+            std::fill(overlap.begin(), overlap.end(), 0);
+            int64_t gain = 0;
+            for (uint32_t x : tr) {
+                const uint32_t y = f.Add(to, x);
+                if (cnt[y] == 0) ++gain;
+                else if (cnt[y] == 1) ++overlap[who[y]];
+            }
+            for (uint32_t i = 0; i < m; ++i) {
+                if (movedAt[i] && it - movedAt[i] <= tenure) continue;
+                const int64_t delta = lost[i] - overlap[i] - gain;
+                if (delta < bestDelta) bestDelta = delta, best.clear();
+                if (delta == bestDelta) best.emplace_back(i, to);
+            }
+        }
+        if (best.empty()) continue;
+        const auto [i, to] = best[rng.Below(best.size())];
+        remove(i);
+        s[i] = to;
+        add(i);
+        movedAt[i] = it;
+    }
+    return unc.empty();
+}
+
+
+// Radius 1 only: the same tabu search, but a move may also replace a column of H by a
+// difference u - s_i, which makes the member s_i cover u. Changing a column changes only the
+// translates by that column, so such a move costs a pass over S.
+bool JointTabu(const Fq& f, std::vector<uint32_t>& h, std::vector<uint32_t>& s,
+               uint64_t maxMoves, Rng& rng) {
+    const uint32_t slots = f.Slots(), m = uint32_t(s.size()), n = uint32_t(h.size());
+    const uint32_t per = uint32_t(f.q - 1); // translates per column
+    std::vector<uint32_t> tr(1 + per * n);
+    auto setColumn = [&](uint32_t j, uint32_t c) {
+        tr[1 + per * j] = c;
+        if (per == 2) tr[2 + per * j] = f.Neg(c);
+    };
+    tr[0] = 0;
+    for (uint32_t j = 0; j < n; ++j) setColumn(j, h[j]);
+    std::vector<uint32_t> cnt(slots, 0), who(slots, 0), unc, pos(slots, UINT32_MAX);
+    for (uint32_t p = 0; p < slots; ++p)
+        if (f.Valid(p)) pos[p] = uint32_t(unc.size()), unc.push_back(p);
+    auto dec = [&](uint32_t y, uint32_t i) {
+        who[y] -= i;
+        if (--cnt[y] == 0) pos[y] = uint32_t(unc.size()), unc.push_back(y);
+    };
+    auto inc = [&](uint32_t y, uint32_t i) {
+        who[y] += i;
+        if (cnt[y]++ == 0) {
+            const uint32_t at = pos[y], last = unc.back();
+            unc[at] = last;
+            pos[last] = at;
+            unc.pop_back();
+            pos[y] = UINT32_MAX;
+        }
+    };
+    auto addMember = [&](uint32_t i) {
+        for (uint32_t x : tr) inc(f.Add(s[i], x), i);
+    };
+    auto removeMember = [&](uint32_t i) {
+        for (uint32_t x : tr) dec(f.Add(s[i], x), i);
+    };
+    auto changeColumn = [&](uint32_t j, uint32_t c) {
+        for (uint32_t i = 0; i < m; ++i)
+            for (uint32_t e = 0; e < per; ++e) dec(f.Add(s[i], tr[1 + per * j + e]), i);
+        setColumn(j, c);
+        for (uint32_t i = 0; i < m; ++i)
+            for (uint32_t e = 0; e < per; ++e) inc(f.Add(s[i], tr[1 + per * j + e]), i);
+    };
+    for (uint32_t i = 0; i < m; ++i) addMember(i);
+    const uint64_t tenure = gTabu > 0 ? uint64_t(gTabu) : std::max<uint64_t>(1, m / 10);
+    std::vector<uint64_t> movedAt(m, 0), colAt(n, 0);
+    std::vector<int64_t> lost(m), overlap(m);
+    struct Move {
+        bool column;
+        uint32_t i, to;
+    };
+    std::vector<Move> best;
+    for (uint64_t it = 1; it <= maxMoves && !unc.empty(); ++it) {
+        const uint32_t u = unc[rng.Below(unc.size())];
+        std::fill(lost.begin(), lost.end(), 0);
+        for (uint32_t i = 0; i < m; ++i)
+            for (uint32_t x : tr) lost[i] += cnt[f.Add(s[i], x)] == 1;
+        int64_t bestDelta = INT64_MAX;
+        best.clear();
+        auto offer = [&](int64_t delta, Move mv) {
+            if (delta < bestDelta) bestDelta = delta, best.clear();
+            if (delta == bestDelta) best.push_back(mv);
+        };
+        for (uint32_t tx : tr) {
+            const uint32_t to = f.Add(u, tx);
+            std::fill(overlap.begin(), overlap.end(), 0);
+            int64_t gain = 0;
+            for (uint32_t x : tr) {
+                const uint32_t y = f.Add(to, x);
+                if (cnt[y] == 0) ++gain;
+                else if (cnt[y] == 1) ++overlap[who[y]];
+            }
+            for (uint32_t i = 0; i < m; ++i)
+                if (!movedAt[i] || it - movedAt[i] > tenure)
+                    offer(lost[i] - overlap[i] - gain, Move{false, i, to});
+        }
+        const uint32_t j = rng.Below(n);
+        if (!colAt[j] || it - colAt[j] > tenure) {
+            const uint32_t old = h[j];
+            for (uint32_t i = 0; i < m; ++i) {
+                const uint32_t c = f.Add(u, f.Neg(s[i]));
+                if (c == 0 || c == old || c == f.Neg(old)) continue;
+                const int64_t before = int64_t(unc.size());
+                changeColumn(j, c);
+                const int64_t delta = int64_t(unc.size()) - before;
+                changeColumn(j, old);
+                offer(delta, Move{true, j, c});
+            }
+        }
+        if (best.empty()) continue;
+        const Move mv = best[rng.Below(best.size())];
+        if (mv.column) {
+            changeColumn(mv.i, mv.to);
+            h[mv.i] = mv.to;
+            colAt[mv.i] = it;
+        } else {
+            removeMember(mv.i);
+            s[mv.i] = mv.to;
+            addMember(mv.i);
+            movedAt[mv.i] = it;
+        }
+    }
+    return unc.empty();
+}
+
+// The code of H and S, as words of the pure space of length n.
+Code MatrixCode(const Fq& f, const std::vector<uint32_t>& h, const std::vector<uint32_t>& s) {
+    const int n = int(h.size());
+    std::vector<uint8_t> in(f.Slots(), 0);
+    for (uint32_t x : s) in[x] = 1;
+    Code c;
+    const uint64_t total = Pow(uint64_t(f.q), n);
+    std::vector<uint32_t> dig(n, 0);
+    for (uint64_t idx = 0; idx < total; ++idx) {
+        uint32_t syn = 0;
+        for (int i = 0; i < n; ++i)
+            if (dig[i]) syn = f.Add(syn, dig[i] == 1 ? h[i] : f.Neg(h[i]));
+        if (in[syn]) {
+            Word w;
+            for (int i = 0; i < n; ++i) {
+                if (f.q == 3) w.tern |= dig[i] << (2 * i);
+                else w.bin |= dig[i] << i;
+            }
+            c.push_back(w);
+        }
+        for (int i = 0; i < n && ++dig[i] == uint32_t(f.q); ++i) dig[i] = 0;
+    }
+    return c;
+}
+
+struct MatrixResult {
+    std::vector<uint32_t> h, s;
+};
+
+// Smallest S found for redundancy k: sizes go down from `start` while some of `tries` random
+// matrices admits a covering set of that size.
+bool SearchMatrix(int q, int n, int r, int k, uint32_t start, int tries, uint64_t moves,
+                  MatrixResult& out, uint64_t seed) {
+    const Fq f(q, k);
+    Rng rng(seed);
+    bool found = false;
+    for (uint32_t m = start; m >= 1; --m) {
+        bool ok = false;
+        for (int a = 0; a < tries && !ok; ++a) {
+            std::vector<uint32_t> h = RandomMatrix(f, n, rng);
+            const std::vector<uint32_t> tr = Syndromes(f, h, r);
+            if (uint64_t(tr.size()) * m < uint64_t(Pow(uint64_t(q), k))) break; // below the sphere bound
+            std::vector<uint32_t> s;
+            for (uint32_t i = 0; i < m; ++i) {
+                uint32_t p;
+                do p = rng.Below(f.Slots()); while (!f.Valid(p));
+                s.push_back(p);
+            }
+            bool ok2;
+            if (r == 1 && gJoint) ok2 = JointTabu(f, h, s, moves, rng);
+            else if (gUseTabu) ok2 = TabuSyndromes(f, h, r, s, moves, rng);
+            else ok2 = AnnealSyndromes(f, tr, s, moves, rng);
+            if (ok2) {
+                out.h = h;
+                out.s = s;
+                ok = found = true;
+            }
+        }
+        if (!ok) break;
+    }
+    return found;
+}
+
+
+
+// Matrix-method searches worth their time: (q, n, r, redundancy k, first size of S, random
+// matrices per size, moves per attempt).
+struct MatrixJob {
+    int q, n, r, k;
+    uint32_t start;
+    int tries;
+    uint64_t moves;
+};
+const MatrixJob kMatrixJobs[] = {
+    {3, 6, 1, 6, 80, 10, 20000},   {3, 7, 1, 6, 70, 10, 20000},  {3, 8, 1, 5, 21, 30, 100000},
+    {3, 10, 1, 4, 6, 30, 20000},   {3, 12, 1, 6, 41, 10, 100000}, {3, 7, 2, 7, 36, 5, 20000},
+    {3, 7, 3, 6, 4, 10, 20000},
+};
+
+// ---- amalgamated direct sum ---------------------------------------------------------------
+//
+// For pure codes C (length n1, radius r1) and D (length n2, radius r2) and a coordinate of
+// each: the words (c without its coordinate, a, d without its coordinate) with c and d both
+// holding a there (D's symbols renamed by a permutation). Length n1 + n2 - 1; about |C||D|/q
+// rows; radius r1 + r2 when the codes are normal, which is checked by the covering test.
+
+uint32_t Sym(const Word& w, int i, bool tern) {
+    return tern ? (w.tern >> (2 * i)) & 3 : (w.bin >> i) & 1;
+}
+void PutSym(Word& w, int i, uint32_t v, bool tern) {
+    if (tern) w.tern |= v << (2 * i);
+    else w.bin |= v << i;
+}
+
+Code Amalgamate(const Code& c, int n1, int i, const Code& dcode, int n2, int j,
+                const std::array<uint32_t, 3>& perm, bool tern) {
+    const int q = tern ? 3 : 2;
+    std::vector<std::vector<Word>> left(q), right(q);
+    for (const Word& w : c) {
+        Word x;
+        for (int k = 0, o = 0; k < n1; ++k)
+            if (k != i) PutSym(x, o++, Sym(w, k, tern), tern);
+        left[Sym(w, i, tern)].push_back(x);
+    }
+    for (const Word& w : dcode) {
+        Word x;
+        for (int k = 0, o = 0; k < n2; ++k)
+            if (k != j) PutSym(x, o++, Sym(w, k, tern), tern);
+        right[perm[Sym(w, j, tern)]].push_back(x);
+    }
+    Code out;
+    for (int a = 0; a < q; ++a)
+        for (const Word& x : left[a])
+            for (const Word& y : right[a]) {
+                Word w = x;
+                PutSym(w, n1 - 1, uint32_t(a), tern);
+                for (int k = 0; k < n2 - 1; ++k) PutSym(w, n1 + k, Sym(y, k, tern), tern);
+                out.push_back(w);
+            }
+    return out;
+}
+
+uint64_t AmalgamatedSize(const Code& c, int i, const Code& dcode, int j,
+                         const std::array<uint32_t, 3>& perm, bool tern) {
+    std::array<uint64_t, 3> a{}, b{};
+    for (const Word& w : c) ++a[Sym(w, i, tern)];
+    for (const Word& w : dcode) ++b[perm[Sym(w, j, tern)]];
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Offers the smallest covering amalgamated sums of the pure codes for every pure shape of
+// length n at radius r; `tries` bounds the covering tests per pair of parts.
+void OfferAmalgamated(int n, int r, bool tern, int tries) {
+    const int q = tern ? 3 : 2;
+    auto entry = [&](int rr, int len) -> Entry& { return tern ? table[rr][len][0] : table[rr][0][len]; };
+    const std::vector<std::array<uint32_t, 3>> perms =
+        tern ? std::vector<std::array<uint32_t, 3>>{{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                                    {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}
+             : std::vector<std::array<uint32_t, 3>>{{0, 1, 2}, {1, 0, 2}};
+    Rng rng(0xad5ull * 1000 + uint64_t(n) * 10 + uint64_t(r) + (tern ? 500 : 0));
+    for (int r1 = 1; r1 < r; ++r1)
+        for (int n1 = 2; n1 < n; ++n1) {
+            const int n2 = n + 1 - n1, r2 = r - r1;
+            if (n2 < 2 || n1 <= r1 || n2 <= r2) continue;
+            if (entry(r1, n1).size * entry(r2, n2).size / uint64_t(q) >= entry(r, n).size) continue;
+            const Code& c = tern ? Build(r1, n1, 0) : Build(r1, 0, n1);
+            const Code cc = c; // Build of the second part may rebuild the table's codes
+            const Code& dref = tern ? Build(r2, n2, 0) : Build(r2, 0, n2);
+            const Code dd = dref;
+            for (int a = 0; a < tries; ++a) {
+                const int i = int(rng.Below(uint64_t(n1))), j = int(rng.Below(uint64_t(n2)));
+                const auto& perm = perms[rng.Below(perms.size())];
+                if (AmalgamatedSize(cc, i, dd, j, perm, tern) >= entry(r, n).size) continue;
+                Code out = Amalgamate(cc, n1, i, dd, n2, j, perm, tern);
+                Normalise(out);
+                if (out.size() >= entry(r, n).size) continue;
+                const int t = tern ? n : 0, d = tern ? 0 : n;
+                if (!Covers(t, d, r, out)) continue;
+                SetBase(r, t, d, std::move(out),
+                        "amalgamated sum (" + std::to_string(n1) + ",r" + std::to_string(r1) +
+                            ") + (" + std::to_string(n2) + ",r" + std::to_string(r2) + ")");
+                break;
+            }
+        }
+}
+
 // ---- files ------------------------------------------------------------------------------
 
 const char* kFiles[kLevels] = {"qho.dll", "pav.dll", "tevo.dll"};
@@ -689,6 +1218,29 @@ int Verify(const std::string& dir) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--verify") return Verify(args[1]);
+    if (args.size() == 8 && args[0] == "--mprobe") { // q n r k start tries moves
+        const int q = std::stoi(args[1]), n = std::stoi(args[2]), r = std::stoi(args[3]),
+                  k = std::stoi(args[4]);
+        if (const char* e = std::getenv("MX_T0")) gT0 = std::atof(e);
+        if (const char* e = std::getenv("MX_T1")) gT1 = std::atof(e);
+        if (const char* e = std::getenv("MX_TABU")) gTabu = std::atoi(e);
+        if (std::getenv("MX_SA")) gUseTabu = false;
+        if (std::getenv("MX_NOJOINT")) gJoint = false;
+        if (const char* e = std::getenv("MX_SAMPLE")) gSample = std::stoul(e);
+        if (const char* e = std::getenv("MX_COL")) gColEvery = std::stoul(e);
+        MatrixResult res;
+        if (!SearchMatrix(q, n, r, k, uint32_t(std::stoul(args[5])), std::stoi(args[6]),
+                          std::stoull(args[7]), res, 12345)) {
+            std::cout << "none\n";
+            return 1;
+        }
+        const Code c = MatrixCode(Fq(q, k), res.h, res.s);
+        Code cc = c;
+        Normalise(cc);
+        std::cout << "S=" << res.s.size() << " rows=" << cc.size() << " covers="
+                  << Covers(q == 3 ? n : 0, q == 2 ? n : 0, r, cc) << "\n";
+        return 0;
+    }
     if (args.size() == 5 && args[0] == "--probe")
         args[0] = "--probe-dir";
     else if (args.empty() || args[0].starts_with("--")) {
@@ -716,6 +1268,7 @@ int main(int argc, char** argv) {
     SetBase(2, 11, 0, TernaryGolay(false), "ternary Golay [11,6]");
     SetBase(3, 12, 0, TernaryGolay(true), "extended ternary Golay [12,6]");
     SetBase(1, 0, 7, BinaryHamming7(), "binary Hamming [7,4]");
+    SetBase(3, 11, 0, TernaryGolaySubcode(), "ternary Golay subcode [11,5]");
     RelaxAll();
 
     if (outDir == "--probe-dir") { // experiments: search one shape, print, write nothing
@@ -730,7 +1283,31 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    for (int n = 1; n <= kMaxLen; ++n)
+    for (int n = 1; n <= kMaxLen; ++n) {
+        for (const MatrixJob& job : kMatrixJobs) {
+            if (job.n != n) continue;
+            const int t = job.q == 3 ? n : 0, d = job.q == 3 ? 0 : n;
+            const uint64_t before = table[job.r][t][d].size;
+            MatrixResult res;
+            const uint64_t seed = 0x3a7000ull + uint64_t(job.q) * 100000 + uint64_t(n) * 1000 +
+                                  uint64_t(job.r) * 100 + uint64_t(job.k);
+            if (SearchMatrix(job.q, n, job.r, job.k, job.start, job.tries, job.moves, res, seed))
+                SetBase(job.r, t, d, MatrixCode(Fq(job.q, job.k), res.h, res.s),
+                        "matrix method, redundancy " + std::to_string(job.k));
+            std::cerr << "matrix q=" << job.q << " n=" << n << " r=" << job.r << " k=" << job.k
+                      << ": " << before << " -> " << table[job.r][t][d].size << "\n";
+        }
+        RelaxAll();
+        for (int r = 2; r <= kLevels; ++r)
+            for (bool tern : {true, false}) {
+                const uint64_t before = tern ? table[r][n][0].size : table[r][0][n].size;
+                OfferAmalgamated(n, r, tern, 24);
+                RelaxAll();
+                const uint64_t after = tern ? table[r][n][0].size : table[r][0][n].size;
+                if (after < before)
+                    std::cerr << "amalgamated " << (tern ? "ternary" : "binary") << " n=" << n
+                              << " r=" << r << ": " << before << " -> " << after << "\n";
+            }
         for (int t = 0; t <= n; ++t)
             for (int r = 1; r <= kLevels; ++r) {
                 const int d = n - t;
@@ -741,6 +1318,7 @@ int main(int argc, char** argv) {
                 std::cerr << "t=" << t << " d=" << d << " r=" << r << ": " << before << " -> "
                           << table[r][t][d].size << "\n";
             }
+    }
 
     for (int r = 1; r <= kLevels; ++r)
         if (!WriteLevel(outDir, r)) return 1;
