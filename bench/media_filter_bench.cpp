@@ -25,7 +25,8 @@ const TArrBinChipF& WholeSpace() {
 }
 
 // 50 tips of one to three codes per match, as papers publish them. With
-// "E|0-50" every tip of every bet is counted (no early stop: the worst case).
+// "E|0-50" every tip of every bet is counted (no early stop: the worst
+// case); with "E|0-3" and narrower ranges the fourth failure stops a bet.
 std::string FiftyTips(bool countAll) {
     const char* items[] = {"3", "1", "0", "(31)", "(30)", "(10)", "3", "(310)"};
     uint32_t seed = 12345;
@@ -36,7 +37,9 @@ std::string FiftyTips(bool countAll) {
             seed = seed * 1103515245u + 12345u;
             tip += items[(seed >> 16) % 8];
         }
-        text += "Y|媒体" + std::to_string(t) + "|" + tip + "|3-12|2-13|保留\r\n";
+        // a hit range around the mean of about 7.6 hits, so that tips fail
+        text += "Y|媒体" + std::to_string(t) + "|" + tip +
+                (countAll ? "|3-12|2-13|保留\r\n" : "|5-10|4-11|保留\r\n");
     }
     return text;
 }
@@ -76,7 +79,11 @@ void BM_CommonFilterAllRows(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SupMedia50TipsEveryTip)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SupMedia50TipsTolerance3)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SupMedia50TipsTolerance3)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_CommonFilterAllRows)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 class MediaCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ofstream(File("records.txt"), std::ios::binary)
-            << *Utf8ToGbk("[中国足球胜负彩票]\r\n2099001  2099-01-05  31031031031031  0  0  0  0  0\r\n");
+        std::ofstream(File("records.txt"), std::ios::binary) << *Utf8ToGbk(
+            "[中国足球胜负彩票]\r\n2099001  2099-01-05  31031031031031  0  0  0  0  0\r\n");
         ASSERT_EQ(Run({"db", "import", File("records.txt").string()}).status, 0);
     }
     testing::TCliRun Run(std::vector<std::string> args) {
@@ -43,13 +43,14 @@ TEST_F(MediaCommands, ShowsTheIssueTipsAsStored) {
     }
     r = Run({"media", "show", "2099001"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "周报'; DROP TABLE FL_Issue; -- 3(10)333333333333\n足彩310 3(10)333333333333\n");
+    EXPECT_EQ(r.out,
+              "周报'; DROP TABLE FL_Issue; -- 3(10)333333333333\n足彩310 3(10)333333333333\n");
 }
 
 TEST_F(MediaCommands, HitsOfABetPerTipAndRefusals) {
-    std::ofstream(File("a.zsm"), std::ios::binary)
-        << *Utf8ToGbk("E|0-1\r\nY|体坛周报|33333333333333|8-12|6-14|保留\r\n"
-                      "n|足彩310|(31)(31)(31)(31)(31)(31)(31)(31)(31)(31)(31)(31)(31)(31)|8-12|6-14|删除\r\n");
+    std::ofstream(File("a.zsm"), std::ios::binary) << *Utf8ToGbk(
+        "E|0-1\r\nY|体坛周报|33333333333333|8-12|6-14|保留\r\n"
+        "n|足彩310|(31)(31)(31)(31)(31)(31)(31)(31)(31)(31)(31)(31)(31)(31)|8-12|6-14|删除\r\n");
     auto r = Run({"media", "hits", File("a.zsm").string(), "33333111110000"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "体坛周报 5\n足彩310 10\n");
@@ -82,7 +83,8 @@ TEST_F(MediaCommands, FilterRunsSchemesWithTheSuperMediaFilter) {
         TChipStream in;
         std::vector<std::string> expected;
         for (int i = 0; i < 20000; ++i) {
-            const int32_t index = static_cast<int32_t>((static_cast<int64_t>(i) * 104729) % kSpaceSize);
+            const int32_t index =
+                static_cast<int32_t>((static_cast<int64_t>(i) * 104729) % kSpaceSize);
             in.AddBin(IndexBin(index));
             if (!scheme.IsFilteredOut(TCurrentBet::FromText(IndexText(index))))
                 expected.push_back(IndexText(index));
