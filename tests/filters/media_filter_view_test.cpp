@@ -8,6 +8,7 @@
 #include "bets/chip_stream.h"
 #include "core/a_chip_func.h"
 #include "core/text_codec.h"
+#include "data/lottery_data_view.h"
 #include "support/test_support.h"
 
 namespace velquor {
@@ -275,6 +276,22 @@ TEST(SupMediaFiles, SuperMediaFileRoundTripAndRefusals) {
     // A character GBK lacks is refused and leaves no file.
     EXPECT_FALSE(TSupMedia::SaveSuperMediaFile(dir.Path() / "c.zsm", "Y|😀|3|1-2|0-3|保留", error));
     EXPECT_FALSE(fs::exists(dir.Path() / "c.zsm"));
+}
+
+TEST(SupMediaFiles, MediaBetFileKeepsQuotesAndSemicolons) {
+    testing::TTempDir dir;
+    const std::vector<TMediaTip> tips{{"周报'; DROP TABLE x; --\"", "3(10)333333333333"},
+                                      {"足彩310", "(310)3333333333333"}};
+    ASSERT_TRUE(TLotteryDataView::ExportMediaTips(tips, dir.Path() / "m.mdc").Ok);
+    TArrMediaChip back;
+    ASSERT_TRUE(TChipStream::LoadMedia(dir.Path() / "m.mdc", back));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].Name, tips[0].MediaName);
+    EXPECT_EQ(back[1].Tip, tips[0].Commend);
+    // A line without a tip field is passed over; one that is not GBK refuses the file.
+    std::ofstream(dir.Path() / "bad.mdc", std::ios::binary) << "a|31031031031031\x81\r\n";
+    EXPECT_FALSE(TChipStream::LoadMedia(dir.Path() / "bad.mdc", back));
+    EXPECT_EQ(back.size(), 2u);
 }
 
 TEST(SupMediaFiles, BatchListRoundTrip) {

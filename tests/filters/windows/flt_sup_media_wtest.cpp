@@ -290,6 +290,19 @@ void TFltSupMediaTest::statisticsAndBulkWindows() {
     });
     w.BulkBySize();
     QCOMPARE(script.LastText(), QStringLiteral("本次共应用设置了 1 个媒体！"));
+    {
+        // The size-class file: ticked classes only, read back into a fresh window.
+        TfrmSupFltShotSet shots(home.workbench);
+        FindChild<QCheckBox>(shots, "chkClass2")->setChecked(true);
+        FindChild<QComboBox>(shots, "cbxClass2_2")->setCurrentIndex(5);
+        QVERIFY(shots.SaveFile(home.Path(QStringLiteral("classes.txt"))));
+        QCOMPARE(ReadGbk(home.Path(QStringLiteral("classes.txt"))),
+                 QStringLiteral("2-16|2-5:1-4\r\n"));
+        TfrmSupFltShotSet back(home.workbench);
+        QVERIFY(back.LoadFile(home.Path(QStringLiteral("classes.txt"))));
+        QCOMPARE(back.Ticked().size(), size_t{1});
+        QCOMPARE(back.Ticked()[0].HitMax, 5);
+    }
     QCOMPARE(Rows(w)[0], Row("a", kTip, "1-2|0-3"));
     QCOMPARE(Rows(w)[1], Row("b", "(31)3333333333333"));
 
