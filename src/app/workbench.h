@@ -16,6 +16,8 @@
 
 namespace velquor {
 
+class TFilterRunHost;
+
 struct TWorkingNames {
     std::filesystem::path CurResult;   // "~CurTZ.tmp"
     std::filesystem::path FltResult;   // "~FltTZ.tmp"
@@ -52,6 +54,9 @@ public:
     std::vector<std::string> StartupNotes;
     // The lottery database; open after OpenDatabase.
     std::unique_ptr<TdmLottery> Db;
+    // The main window's part of a filter run (undo, redisplay, the closing
+    // message), for runs started elsewhere; null without a main window.
+    TFilterRunHost* ResultHost = nullptr;
 
     // Opens "Data/derud.db" in the program folder (made with the whole
     // schema when missing) and brings its schema up to date; false with the

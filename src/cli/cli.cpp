@@ -24,7 +24,8 @@ const std::vector<TCliCommand>& Commands() {
         };
         for (auto&& table : {BetCommands(), ResultCommands(), ResultOpCommands(), SchemeCommands(),
                              ConfigCommands(), FilterCommands(), DbAdminCommands(), DbCommands(),
-                             OddsCommands(), GenerateCommands(), ShrinkCommands()})
+                             OddsCommands(), GenerateCommands(), ShrinkCommands(),
+                             MediaCommands()})
             all.insert(all.end(), table.begin(), table.end());
         return all;
     }();

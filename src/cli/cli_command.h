@@ -99,5 +99,6 @@ std::vector<TCliCommand> DbCommands();
 std::vector<TCliCommand> OddsCommands();
 std::vector<TCliCommand> GenerateCommands();
 std::vector<TCliCommand> ShrinkCommands();
+std::vector<TCliCommand> MediaCommands();
 
 } // namespace velquor

@@ -45,7 +45,11 @@ TFilterTextParts TFilterDialog::SplitText(std::string_view text) {
     first = TakeFirstLine(text, rest);
     parts.CanSupErr = TFilter::ParseErrLine(Trim(first), 's', parts.SupErrMin, parts.SupErrMax);
     if (parts.CanSupErr) text = rest;
-    parts.Conditions = TFilter::DecodeText(text);
+    // Only a text kept on one line is in the one-line storage; lines already
+    // broken keep their ";" (a media name may hold one).
+    parts.Conditions = text.find_first_of("\r\n") == std::string_view::npos
+                           ? TFilter::DecodeText(text)
+                           : std::string(text);
     return parts;
 }
 

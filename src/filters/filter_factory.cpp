@@ -6,6 +6,7 @@
 #include "core/text_codec.h"
 #include "filters/comm_filter.h"
 #include "filters/families/group_filter.h"
+#include "filters/families/media_filter.h"
 
 namespace velquor {
 
@@ -23,6 +24,7 @@ std::unique_ptr<TFilter> CreateBuiltIn(std::string_view name) {
     if (name == "胜平负场数差过滤") return std::make_unique<TCodeDiffFilter>();
     if (name == "分组场次差值过滤") return std::make_unique<TFzDiffValFilter>();
     if (name == "首次末选过滤") return std::make_unique<TRankFilter>();
+    if (name == kSupMediaName) return std::make_unique<TSupMTFilter>();
     return nullptr;
 }
 

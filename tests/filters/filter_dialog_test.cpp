@@ -23,6 +23,9 @@ TEST(FilterDialog, ToleranceLinesSplitAndJoin) {
          "a;\x07"
          "b",
          true, 2, 5, false, "a\r\nb"},
+        // Lines already broken keep a ";" of their own (a media name, say).
+        {"E|2-5\r\nY|周报;x|3|1-2|0-3|保留\r\nb", true, 2, 5, false,
+         "Y|周报;x|3|1-2|0-3|保留\r\nb"},
         {"E|x-2\r\na", false, 0, 0, false, "E|x-2\r\na"},
         {"  ", false, 0, 0, false, ""},
     };

@@ -106,6 +106,7 @@ TfrmMain::TfrmMain(TWorkbench& workbench, QWidget* parent)
     if (!workbench_.CurrentStore) workbench_.CreateStores();
     OpenLotteryDatabase();
     scheme_ = std::make_unique<TFilterFactory>(workbench_.Folder.Root(), workbench_.Config.get());
+    workbench_.ResultHost = this;
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("splColumns"));
@@ -151,7 +152,9 @@ TfrmMain::TfrmMain(TWorkbench& workbench, QWidget* parent)
     splitter->setSizes({chipWidth, rest / 2, rest - rest / 2});
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    if (workbench_.ResultHost == this) workbench_.ResultHost = nullptr;
+}
 
 QWidget* TfrmMain::BuildColumn(const QString& name, const QString& title, QWidget* menuButton,
                                QWidget* body) {

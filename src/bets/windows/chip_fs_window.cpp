@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "filters/windows/media_fill_window.h"
 #include "ui/lot_fs_chip_panel.h"
 #include "ui/message_box.h"
 #include "ui/widget_util.h"
@@ -23,6 +24,7 @@ TfrmChipFs::TfrmChipFs(TWorkbench& workbench, QWidget* parent)
     setObjectName(QStringLiteral("frmChipFs"));
     setWindowTitle(QStringLiteral("投注复式"));
     fraChip_ = new TfraLotFsChip(this);
+    mediaPicker_ = [this](QWidget* parent) { return PickMediaChip(workbench_, parent); };
 
     auto* odds = Button(this, "btnOddsFill", QStringLiteral("赔率回填"));
     connect(odds, &QPushButton::clicked, this, &TfrmChipFs::FillFromOdds);

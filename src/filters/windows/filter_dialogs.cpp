@@ -4,6 +4,7 @@
 #include "filters/windows/flt_comm_fz_window.h"
 #include "filters/windows/flt_fz_diff_val_window.h"
 #include "filters/windows/flt_rank_window.h"
+#include "filters/windows/flt_sup_media_window.h"
 
 namespace velquor {
 
@@ -25,12 +26,14 @@ std::unique_ptr<TfrmFltBase> TFilterDialogs::CreateDialog(TWorkbench& workbench,
             workbench, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), parent);
     if (window == "TfrmFltFzDiffVal") return std::make_unique<TfrmFltFzDiffVal>(workbench, parent);
     if (window == "TfrmFltRank") return std::make_unique<TfrmFltRank>(workbench, parent);
+    if (window == "TfrmFltSupMedia") return std::make_unique<TfrmFltSupMedia>(workbench, parent);
     return nullptr;
 }
 
 bool TFilterDialogs::HasDialog(std::string_view name) {
     const std::string_view window = WindowOf(name);
-    return window == "TfrmFltCommFz" || window == "TfrmFltFzDiffVal" || window == "TfrmFltRank";
+    return window == "TfrmFltCommFz" || window == "TfrmFltFzDiffVal" || window == "TfrmFltRank" ||
+           window == "TfrmFltSupMedia";
 }
 
 bool TFilterDialogs::EditFilter(TFilter& filter) {

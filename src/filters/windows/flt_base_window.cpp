@@ -562,19 +562,44 @@ void TfrmSupFltBase::ShowErrBoundButton(bool show) {
     btnErrBound_->setVisible(show);
 }
 
+QList<QStandardItem*> TfrmSupFltBase::LineItems(const std::string& line) const {
+    return {new QStandardItem(QString::fromStdString(line))};
+}
+
+QStringList TfrmSupFltBase::Columns() const {
+    return {QStringLiteral("过滤条件")};
+}
+
 void TfrmSupFltBase::Refresh(int position) {
     model_->clear();
     for (const auto& line : lines_.Lines()) {
-        auto* item = new QStandardItem(QString::fromStdString(line));
-        if (itemHints_) item->setToolTip(item->text());
-        model_->appendRow(item);
+        QList<QStandardItem*> items = LineItems(line);
+        if (itemHints_)
+            for (QStandardItem* item : items) item->setToolTip(QString::fromStdString(line));
+        model_->appendRow(items);
     }
-    if (listView_) model_->setHorizontalHeaderLabels({QStringLiteral("过滤条件")});
+    if (listView_) model_->setHorizontalHeaderLabels(Columns());
     if (position >= 0 && position < lines_.Count()) {
         const QModelIndex index = model_->index(position, 0);
         view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         view_->scrollTo(index);
     }
+    LineChosen();
+}
+
+void TfrmSupFltBase::SetLines(std::vector<std::string> lines, const std::set<int>& chosen) {
+    lines_.Clear();
+    for (auto& line : lines) lines_.Add(std::move(line));
+    Refresh(-1);
+    QItemSelection selection;
+    const int columns = std::max(1, model_->columnCount());
+    for (int row : chosen)
+        if (row >= 0 && row < lines_.Count())
+            selection.select(model_->index(row, 0), model_->index(row, columns - 1));
+    view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!chosen.empty() && *chosen.begin() < lines_.Count())
+        view_->selectionModel()->setCurrentIndex(model_->index(*chosen.begin(), 0),
+                                                 QItemSelectionModel::NoUpdate);
     LineChosen();
 }
 

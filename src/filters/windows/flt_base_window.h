@@ -19,6 +19,7 @@ class QListWidget;
 class QAbstractItemView;
 class QPushButton;
 class QSpinBox;
+class QStandardItem;
 class QStandardItemModel;
 class QTabWidget;
 class QLineEdit;
@@ -63,6 +64,8 @@ public:
 protected:
     // Where a family window puts its own controls.
     QWidget* SettingsArea() const { return settingsArea_; }
+    // The pages, for a family window's page of its own.
+    QTabWidget* Pages() const { return pageFlt_; }
     // The row of buttons under the simulation lists.
     QHBoxLayout* SimulationButtons() const { return simulationButtons_; }
     TWorkbench& Workbench() const { return workbench_; }
@@ -152,6 +155,12 @@ protected:
     QAbstractItemView* ListView() const { return view_; }
     // Shows the lines again, choosing the line at position (-1: none).
     void Refresh(int position);
+    // Replaces the lines and chooses the given positions again.
+    void SetLines(std::vector<std::string> lines, const std::set<int>& chosen);
+    std::set<int> ChosenLines() const;
+    // How a list view shows a line: its columns and their headers.
+    virtual QList<QStandardItem*> LineItems(const std::string& line) const;
+    virtual QStringList Columns() const;
 
 private:
     void LineChosen();
@@ -162,7 +171,6 @@ private:
     void ExcludeLastDraw();
     void DeleteByValidate();
     void HistoryAssistant();
-    std::set<int> ChosenLines() const;
     int CurrentLine() const;
 
     TConditionList lines_;
