@@ -6,6 +6,7 @@
 #include "core/text_codec.h"
 #include "filters/comm_filter.h"
 #include "filters/families/group_filter.h"
+#include "filters/families/odds_filter.h"
 
 namespace velquor {
 
@@ -23,6 +24,8 @@ std::unique_ptr<TFilter> CreateBuiltIn(std::string_view name) {
     if (name == "胜平负场数差过滤") return std::make_unique<TCodeDiffFilter>();
     if (name == "分组场次差值过滤") return std::make_unique<TFzDiffValFilter>();
     if (name == "首次末选过滤") return std::make_unique<TRankFilter>();
+    if (name == "胜负赔率过滤") return std::make_unique<TEuroBetFilter>();
+    if (name == "分组赔率过滤") return std::make_unique<TOddFzFilter>();
     return nullptr;
 }
 
