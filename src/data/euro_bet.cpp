@@ -154,8 +154,8 @@ bool TEuroBet::CheckOddsText(std::string_view text, std::string& error) {
         return false;
     }
     for (size_t i = 0; i < values.size(); ++i) {
-        const std::string where = "第 " + std::to_string(i / 3 + 1) + " 场的" +
-                                  std::string(kKinds[i % 3]) + "赔率";
+        const std::string where =
+            "第 " + std::to_string(i / 3 + 1) + " 场的" + std::string(kKinds[i % 3]) + "赔率";
         const std::string_view v = TrimView(values[i]);
         TCurrency odds = 0;
         if (v.empty() || v == "-") {

@@ -54,8 +54,7 @@ bool TOddsFile::Load(const std::filesystem::path& file, std::string_view type,
         odds = Trim(odds);
     }
     if (!TEuroBet::CheckOddsText(odds, error)) {
-        if (odds.empty())
-            error = "对不起，“" + QuoteInput(file.string()) + "”中没有赔率数据！";
+        if (odds.empty()) error = "对不起，“" + QuoteInput(file.string()) + "”中没有赔率数据！";
         return false;
     }
     read.Odds = std::move(odds);

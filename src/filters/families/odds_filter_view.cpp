@@ -111,9 +111,9 @@ std::optional<TOddFzLine> TOddsFilterView::ParseOddFzLine(std::string_view text)
     line.Delete = text[0] == 'D' || text[0] == 'd';
     line.Kind = colon1 > 2 ? std::string(text.substr(2, colon1 - 2)) : std::string();
     const size_t colon2 = text.find(':', colon1 + 1);
-    const std::string_view positions = text.substr(colon1 + 1, colon2 == std::string_view::npos
-                                                                   ? std::string_view::npos
-                                                                   : colon2 - colon1 - 1);
+    const std::string_view positions =
+        text.substr(colon1 + 1, colon2 == std::string_view::npos ? std::string_view::npos
+                                                                 : colon2 - colon1 - 1);
     for (size_t m = 0; m < positions.size() && m < kMatches; ++m)
         line.Positions[m] = positions[m] == 'Y';
     if (colon2 != std::string_view::npos) {
