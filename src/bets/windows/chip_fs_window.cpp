@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/windows/pl_tz_window.h"
 #include "ui/lot_fs_chip_panel.h"
 #include "ui/message_box.h"
 #include "ui/widget_util.h"
@@ -24,6 +25,7 @@ TfrmChipFs::TfrmChipFs(TWorkbench& workbench, QWidget* parent)
     setWindowTitle(QStringLiteral("投注复式"));
     fraChip_ = new TfraLotFsChip(this);
 
+    oddsPicker_ = [&workbench](QWidget* parent) { return PickOddsChip(workbench, parent); };
     auto* odds = Button(this, "btnOddsFill", QStringLiteral("赔率回填"));
     connect(odds, &QPushButton::clicked, this, &TfrmChipFs::FillFromOdds);
     auto* media = Button(this, "btnMediaFill", QStringLiteral("媒体回填"));

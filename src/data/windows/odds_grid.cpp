@@ -6,8 +6,8 @@
 #include <QStyledItemDelegate>
 
 #include "app/workbench.h"
-#include "data/lot_issue.h"
 #include "data/euro_bet.h"
+#include "data/lot_issue.h"
 #include "data/odds_backfill.h"
 
 namespace velquor {
@@ -82,7 +82,8 @@ private:
 TOddsGrid::TOddsGrid(TWorkbench& workbench, QWidget* parent, bool bars)
     : QTableWidget(kMatches, 3, parent), bars_(bars) {
     setObjectName(QStringLiteral("grdOdds"));
-    setHorizontalHeaderLabels({QStringLiteral("主胜"), QStringLiteral("平"), QStringLiteral("客胜")});
+    setHorizontalHeaderLabels(
+        {QStringLiteral("主胜"), QStringLiteral("平"), QStringLiteral("客胜")});
     setItemDelegate(new TOddsCellDelegate(this, bars));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -90,11 +91,11 @@ TOddsGrid::TOddsGrid(TWorkbench& workbench, QWidget* parent, bool bars)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const int numberWidth = std::max(kNumberWidth, fontMetrics().horizontalAdvance(QStringLiteral("00.000")) + 12);
+    const int numberWidth =
+        std::max(kNumberWidth, fontMetrics().horizontalAdvance(QStringLiteral("00.000")) + 12);
     if (bars) {
         horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        for (int c = 0; c < 3; ++c)
-            setColumnWidth(c, kNumberWidth + TOddsBackfill::kBarLength + 8);
+        for (int c = 0; c < 3; ++c) setColumnWidth(c, kNumberWidth + TOddsBackfill::kBarLength + 8);
     } else {
         horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         horizontalHeader()->setMinimumSectionSize(numberWidth);
@@ -126,7 +127,8 @@ TOddsGrid::TOddsGrid(TWorkbench& workbench, QWidget* parent, bool bars)
 TOddsCells TOddsGrid::Cells() const {
     TOddsCells cells;
     for (int r = 0; r < kMatches; ++r)
-        for (int c = 0; c < 3; ++c) cells[static_cast<size_t>(r * 3 + c)] = item(r, c)->text().toStdString();
+        for (int c = 0; c < 3; ++c)
+            cells[static_cast<size_t>(r * 3 + c)] = item(r, c)->text().toStdString();
     return cells;
 }
 

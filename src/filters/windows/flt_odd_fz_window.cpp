@@ -74,7 +74,8 @@ TfrmFltOddFz::TfrmFltOddFz(TWorkbench& workbench, QWidget* parent)
     ShowStepButtons(false);
     if (auto* last = findChild<QWidget*>(QStringLiteral("btnDeleteLastIssueAll")))
         last->setVisible(false);
-    if (auto* note = findChild<QLabel*>(QStringLiteral("lblInfo"))) note->setText(Q(TOddsFilterView::kFzNote));
+    if (auto* note = findChild<QLabel*>(QStringLiteral("lblInfo")))
+        note->setText(Q(TOddsFilterView::kFzNote));
     QWidget* area = FamilyArea();
 
     grid_ = new TOddsGrid(workbench, area);
