@@ -64,8 +64,11 @@ bool TOddsFile::Load(const std::filesystem::path& file, std::string_view type,
 
 std::string TOddsFile::SaveRefusal(std::string_view bookmaker, std::string_view odds) {
     if (TrimView(bookmaker).empty()) return std::string(kNoBookmaker);
-    if (odds.size() < kMinSavedLength) return std::string(kNoOdds);
-    return {};
+    // An empty grid still gives 42 "#", so a text without a single odds
+    // value counts as empty too.
+    if (odds.size() < kMinSavedLength || !TEuroBet::HasOdds(odds)) return std::string(kNoOdds);
+    std::string error;
+    return TEuroBet::CheckOddsText(odds, error) ? std::string() : error;
 }
 
 bool TOddsFile::Save(const std::filesystem::path& file, std::string_view type,

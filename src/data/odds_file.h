@@ -45,7 +45,8 @@ public:
     static bool Save(const std::filesystem::path& file, std::string_view type,
                      std::string_view bookmaker, std::string_view odds, std::string& error);
 
-    // The checks of "保存文件" before a file is chosen: empty when they pass.
+    // The checks of "保存文件" before a file is chosen: a bookmaker, odds in
+    // the grid, and whole odds; empty when they pass.
     static std::string SaveRefusal(std::string_view bookmaker, std::string_view odds);
 };
 
