@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 #include "app/workbench.h"
 #include "data/euro_bet.h"
 #include "data/lot_issue.h"

@@ -202,6 +202,7 @@ const std::array<std::pair<std::string_view, int32_t>, 9>& TOddFzFilter::Kinds()
 
 bool TOddFzFilter::Prepare() {
     Items.clear();
+    plain_.clear();
     if (!ParseText()) return false;
     CanSupErr = false;
     TOddsChoices choices;
@@ -241,7 +242,46 @@ bool TOddFzFilter::Prepare() {
         }
         Items.push_back(item);
     }
+    plain_.assign(Items.size(), {});
+    for (size_t i = 0; i < Items.size(); ++i) {
+        const TOddFzItem& item = Items[i];
+        TPlainItem& p = plain_[i];
+        for (int m = 0; m < kMatches; ++m) {
+            if (!item.Positions[m]) continue;
+            p.Matches.push_back(static_cast<uint8_t>(m));
+            ++p.GroupSize;
+            for (int code : {0, 1, 3}) {
+                bool counted = true;
+                if (item.Kind >= 94 && item.Kind <= 96)
+                    counted = FavCodes[static_cast<size_t>(item.Kind - 94)][m] == code;
+                else if (item.Kind >= 97 && item.Kind <= 99)
+                    counted = code == (item.Kind == 97 ? 3 : item.Kind == 98 ? 1 : 0);
+                if (!counted) continue;
+                p.Adds[m][CodeBit[code]] = OddsRec[m][kSlotOfCode[code]];
+                p.Counted[code] |= static_cast<uint16_t>(1u << m);
+            }
+        }
+    }
     return true;
+}
+
+TCurrency TOddFzFilter::PlainValueOf(size_t index, const TCurrentBet& bet) const {
+    const TOddFzItem& item = Items[index];
+    const TPlainItem& p = plain_[index];
+    if (item.Kind == 92) {
+        // rounded after every match, in match order, as OddsProductAt does
+        TCurrency product = kCurrencyOne;
+        for (uint8_t m : p.Matches) product = MulOdds(product, p.Adds[m][bet.Bits[m] & 15]);
+        return product == kCurrencyOne ? 0 : product;
+    }
+    TCurrency sum = 0;
+    for (uint8_t m : p.Matches) sum += p.Adds[m][bet.Bits[m] & 15];
+    if (item.Kind == 93) return p.GroupSize == 0 ? 0 : RoundDivEven<int64_t>(sum, p.GroupSize);
+    if (item.Kind < 94 || item.Kind > 99) return sum;
+    const int count = std::popcount(static_cast<unsigned>((bet.Masks.Of[0] & p.Counted[0]) |
+                                                          (bet.Masks.Of[1] & p.Counted[1]) |
+                                                          (bet.Masks.Of[3] & p.Counted[3])));
+    return count == 0 ? 0 : RoundDivEven<int64_t>(sum, count);
 }
 
 TCurrency TOddFzFilter::ValueOf(const TOddFzItem& item, const TCurrentBet& bet) const {
@@ -270,8 +310,9 @@ TCurrency TOddFzFilter::ValueOf(const TOddFzItem& item, const TCurrentBet& bet) 
 void TOddFzFilter::Evaluate(const TCurrentBet& bet, int32_t& errCount, int32_t& supErrCount) {
     supErrCount = 0;
     int32_t count = 0;
-    for (const TOddFzItem& item : Items) {
-        if (!Fails(item, ValueOf(item, bet))) continue;
+    for (size_t i = 0; i < Items.size(); ++i) {
+        const TCurrency v = bet.Masks.Plain ? PlainValueOf(i, bet) : ValueOf(Items[i], bet);
+        if (!Fails(Items[i], v)) continue;
         if (IsOverErr(++count)) break;
     }
     errCount = count;

@@ -81,12 +81,26 @@ public:
 
     // The item's value for the bet (0 when it has none).
     TCurrency ValueOf(const TOddFzItem& item, const TCurrentBet& bet) const;
+    // ValueOf from tables made by Prepare, for a plain bet.
+    TCurrency PlainValueOf(size_t index, const TCurrentBet& bet) const;
     // Whether a value fails the item; a value of 0 or below neither fails nor passes.
     static bool Fails(const TOddFzItem& item, TCurrency v) {
         if (v <= 0) return false;
         const bool in = v >= item.Min && v <= item.Max;
         return item.Delete ? in : !in;
     }
+
+private:
+    // Per item: the group's matches, and per match and bit set the odds the
+    // bet's code adds to the item's sum (0 when the code does not count).
+    struct TPlainItem {
+        std::vector<uint8_t> Matches;
+        std::array<std::array<TCurrency, 16>, kMatches> Adds{};
+        // [code 0..3]: the matches whose code counts; all four for the plain averages.
+        std::array<uint16_t, 4> Counted{};
+        int32_t GroupSize = 0;
+    };
+    std::vector<TPlainItem> plain_;
 };
 
 // A decimal as typed ("25", "25.5", "-0.5") times 10000, rounded; false

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -8,6 +9,7 @@
 
 #include <fstream>
 
+#include "app/windows/main_window.h"
 #include "bets/windows/chip_fs_window.h"
 #include "data/odds_file.h"
 #include "data/windows/data_window_fixture.h"
@@ -243,6 +245,15 @@ void TOddsWindowsTest::betEditorsAndMaintenanceReachTheWindows() {
         [](TfrmPLTZ* dialog) { Click(*dialog, QStringLiteral("btnOK")); });
     Click(chipFs, QStringLiteral("btnOddsFill"));
     QCOMPARE(chipFs.Panel()->CompoundText(), QStringLiteral("(31)3333333333333"));
+
+    // the main window's bet menu: "赔率回填" fills the bet editor
+    velquor::TfrmMain main(home.workbench);
+    main.show();
+    velquor::test::WhenModal<TfrmPLTZ>([](TfrmPLTZ* dialog) { Click(*dialog, QStringLiteral("btnOK")); });
+    main.findChild<QAction*>(QStringLiteral("actBetChip"))->trigger();
+    QCOMPARE(main.ChipPanel()->CompoundText(), QStringLiteral("(31)3333333333333"));
+    QVERIFY(main.SchemeModified());
+    main.close();
 
     // the maintenance window's odds page: "赔率编辑" on the page's odds
     velquor::TfrmLotteryData data(home.workbench);
