@@ -65,8 +65,6 @@ void TChipFsWindowTest::pickCancelledIsEmpty() {
 void TChipFsWindowTest::fillIns_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("missing");
-    QTest::newRow("赔率回填") << "btnOddsFill"
-                              << "赔率回填需要赔率数据，该功能将随赔率数据一同提供！";
     QTest::newRow("媒体回填") << "btnMediaFill"
                               << "媒体回填需要媒体数据，该功能将随媒体数据一同提供！";
 }
