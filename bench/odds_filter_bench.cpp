@@ -36,7 +36,7 @@ const TArrBinChipF& WholeSpace() {
     return all;
 }
 
-void MakeScheme(TFilterFactory& scheme) {
+void MakeScheme(TFilterFactory& scheme, bool common = true) {
     const std::pair<const char*, std::string> texts[] = {
         {"常用过滤", CommonText()},
         {"胜负赔率过滤", kOdds + ",PLH:36~48,PL1:nnnnnYYYYYYYnnn,PL3:YYYYnnnnnnnnnnn"},
@@ -46,6 +46,7 @@ void MakeScheme(TFilterFactory& scheme) {
                                                      "D|客赔均值:YYYYYYYYYYYYYY:6~20\r\n")},
     };
     for (const auto& [name, text] : texts) {
+        if (!common && std::string_view(name) == "常用过滤") continue;
         TFilter* f = scheme.FilterByName(name);
         f->Text = text;
         if (!f->Init()) throw std::runtime_error(name);
@@ -75,10 +76,10 @@ BENCHMARK(BM_CommonAndOddsFiltersWholeSpace)
     ->UseRealTime();
 
 // The scheme's verdict on every bet of the space, without the stores: what
-// the filters themselves cost.
+// the filters themselves cost (argument 0: the two odds filters alone).
 void BM_CommonAndOddsFiltersPerBet(benchmark::State& state) {
     TFilterFactory scheme;
-    MakeScheme(scheme);
+    MakeScheme(scheme, state.range(0) != 0);
     const TArrBinChipF& all = WholeSpace();
     std::string text;
     for (auto _ : state) {
@@ -89,6 +90,10 @@ void BM_CommonAndOddsFiltersPerBet(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kSpaceSize);
 }
-BENCHMARK(BM_CommonAndOddsFiltersPerBet)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CommonAndOddsFiltersPerBet)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
