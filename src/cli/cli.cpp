@@ -71,6 +71,11 @@ int RunCli(const std::vector<std::string>& given, std::ostream& out, std::ostrea
     const TCliCommand* command = nullptr;
     size_t words = 1;
     for (const auto& cmd : Commands()) {
+        if (argv.size() > 2 && cmd.name == argv[0] + " " + argv[1] + " " + argv[2]) {
+            command = &cmd;
+            words = 3;
+            break;
+        }
         if (cmd.name == argv[0]) command = &cmd;
         if (argv.size() > 1 && cmd.name == argv[0] + " " + argv[1]) {
             command = &cmd;

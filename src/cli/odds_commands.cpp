@@ -10,6 +10,8 @@
 #include "data/lottery_data.h"
 #include "data/lottery_data_view.h"
 #include "data/media_func.h"
+#include "data/odds_backfill.h"
+#include "data/odds_file.h"
 
 namespace velquor {
 
@@ -89,6 +91,53 @@ int CmdOddsBet(TCliContext& c) {
     return kOk;
 }
 
+// The odds of a ".pl" file: the entry of --company (default the first) in
+// the section of --type (default "欧洲赔率"), or the one-line form.
+bool LoadOddsFile(TCliContext& c, const std::string& file, std::string& odds) {
+    TOddsFileEntry entry;
+    std::string error;
+    if (!TOddsFile::Load(file, c.Value("type").value_or(std::string(TOddsFile::kEuropean)),
+                         c.Value("company").value_or(""), entry, error)) {
+        c.err << error << '\n';
+        return false;
+    }
+    odds = entry.Odds;
+    return true;
+}
+
+int CmdOddsFileShow(TCliContext& c) {
+    std::string odds;
+    if (!LoadOddsFile(c, c.args[0], odds)) return kRefused;
+    const TOddsRecord parsed = TEuroBet::ParseOdds(odds);
+    for (int m = 0; m < kMatches; ++m)
+        c.out << m + 1 << ' ' << OddsValueText(parsed[m][0]) << ' ' << OddsValueText(parsed[m][1])
+              << ' ' << OddsValueText(parsed[m][2]) << '\n';
+    return kOk;
+}
+
+int CmdOddsBackfill(TCliContext& c) {
+    const auto issue = c.Value("issue");
+    if (issue.has_value() == !c.args.empty()) {
+        c.err << "对不起，请给出一个赔率文件或 --issue 期号（两者只取其一）！\n";
+        return kUsage;
+    }
+    const auto range = IntOption(c, "range", 0, 100);
+    std::string odds;
+    if (issue) {
+        TWorkbench wb;
+        if (!OpenWorkbenchDb(c, wb)) return kRefused;
+        odds = TEuroBet(*wb.Db).GetIssueOdds(*issue);
+        if (!TEuroBet::HasOdds(odds)) return RefuseNoOdds(c, *issue);
+    } else if (!LoadOddsFile(c, c.args[0], odds)) {
+        return kRefused;
+    }
+    const TOddsBackfillResult r =
+        TOddsBackfill::Compound(TLotteryDataView::OddsCells(odds),
+                                static_cast<int>(range.value_or(TOddsBackfill::kDefaultRange)));
+    c.out << r.Compound << '\n' << r.Bets << '\n';
+    return kOk;
+}
+
 int CmdTipsHits(TCliContext& c) {
     TWorkbench wb;
     if (!OpenWorkbenchDb(c, wb)) return kRefused;
@@ -146,6 +195,24 @@ std::vector<TCliCommand> OddsCommands() {
          2,
          2,
          CmdOddsBet},
+        {"odds file show",
+         "odds file show FILE.pl [--type 欧洲赔率|澳门赔率] [--company NAME]",
+         "列出赔率文件（单行或 INI 格式，默认“欧洲赔率”的第一家公司）14 场的主胜、平、客胜赔率；"
+         "缺场、非数字、不大于 0 的赔率或多于、少于 14 场的文件被拒绝",
+         {"type", "company"},
+         {},
+         1,
+         1,
+         CmdOddsFileShow},
+        {"odds backfill",
+         "odds backfill (FILE.pl | --issue ISSUE) [--range 0-100] [--type T] [--company NAME]",
+         "赔率回填：每场取概率（90/赔率）不低于 --range%（默认 100）的号码（无则取最低赔率号码），"
+         "输出复式与注数各一行",
+         {"issue", "range", "type", "company"},
+         {},
+         0,
+         1,
+         CmdOddsBackfill},
         {"tips hits",
          "tips hits ISSUE",
          "该期每家媒体推荐对开奖结果的命中场数",

@@ -145,6 +145,59 @@ std::string TEuroBet::ReadOddsFile(const std::filesystem::path& file) {
     return Trim(entry.substr(0, bytes));
 }
 
+bool TEuroBet::CheckOddsText(std::string_view text, std::string& error) {
+    static constexpr std::array<std::string_view, 3> kKinds{"主胜", "平", "客胜"};
+    const std::vector<std::string_view> values = OddsLines(TrimView(text));
+    if (values.size() != 3 * kMatches) {
+        error = "对不起，赔率数据应有 14 场、每场主胜、平、客胜 3 个赔率（共 42 个），这里有 " +
+                std::to_string(values.size()) + " 个！";
+        return false;
+    }
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string where =
+            "第 " + std::to_string(i / 3 + 1) + " 场的" + std::string(kKinds[i % 3]) + "赔率";
+        const std::string_view v = TrimView(values[i]);
+        TCurrency odds = 0;
+        if (v.empty() || v == "-") {
+            error = "对不起，" + where + "为空！";
+            return false;
+        }
+        const bool negative = v.front() == '-' && ReadOddsValue(v.substr(1), odds);
+        if (!negative && !ReadOddsValue(v, odds)) {
+            error = "对不起，" + where + "“" + QuoteInput(v, 20) + "”不是数字！";
+            return false;
+        }
+        if (negative || odds <= 0) {
+            error = "对不起，" + where + "必须大于 0！";
+            return false;
+        }
+        if (odds >= kMaxOddsValue) {
+            error = "对不起，" + where + "“" + QuoteInput(v, 20) + "”过大！";
+            return false;
+        }
+    }
+    error.clear();
+    return true;
+}
+
+bool TEuroBet::ReadCheckedOddsFile(const std::filesystem::path& file, std::string& odds,
+                                   std::string& error) {
+    odds.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "对不起，赔率文件“" + QuoteInput(file.string()) + "”不存在！";
+        return false;
+    }
+    std::string text = ReadOddsFile(file);
+    if (text.empty()) {
+        error = "对不起，“" + QuoteInput(file.string()) + "”中没有赔率数据！";
+        return false;
+    }
+    if (!CheckOddsText(text, error)) return false;
+    odds = std::move(text);
+    return true;
+}
+
 bool TEuroBet::HasOdds(std::string_view oddsText) {
     const TOddsRecord odds = ParseOdds(oddsText);
     return std::any_of(odds.begin(), odds.end(),

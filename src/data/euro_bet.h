@@ -69,6 +69,16 @@ public:
     static bool WriteOddsFile(const std::filesystem::path& file, std::string_view odds);
     // The bigger files are no odds file.
     static constexpr size_t kMaxOddsFileBytes = size_t{1} << 20;
+    // True when the text holds exactly the 14 matches' three odds, every one
+    // a number above 0 and below kMaxOddsValue; else false with a message
+    // naming the first fault. Filters and files take only such odds.
+    static bool CheckOddsText(std::string_view text, std::string& error);
+    // ReadOddsFile, then CheckOddsText; false with a message and an empty
+    // text when the file is missing, of another form or its odds are not whole.
+    static bool ReadCheckedOddsFile(const std::filesystem::path& file, std::string& odds,
+                                    std::string& error);
+    // Odds this high are a typing slip; they would also let sums overflow.
+    static constexpr TCurrency kMaxOddsValue = 100000 * kCurrencyOne;
 
     // ---- codes ordered by odds ----------------------------------------------
     static TCodeTexts OrderOddsCodes(const TOddsRecord& odds);

@@ -7,6 +7,7 @@
 #include "filters/comm_filter.h"
 #include "filters/families/group_filter.h"
 #include "filters/families/media_filter.h"
+#include "filters/families/odds_filter.h"
 
 namespace velquor {
 
@@ -25,6 +26,8 @@ std::unique_ptr<TFilter> CreateBuiltIn(std::string_view name) {
     if (name == "分组场次差值过滤") return std::make_unique<TFzDiffValFilter>();
     if (name == "首次末选过滤") return std::make_unique<TRankFilter>();
     if (name == kSupMediaName) return std::make_unique<TSupMTFilter>();
+    if (name == "胜负赔率过滤") return std::make_unique<TEuroBetFilter>();
+    if (name == "分组赔率过滤") return std::make_unique<TOddFzFilter>();
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "core/text_codec.h"
 #include "data/ado_base.h"
 #include "data/euro_bet.h"
+#include "filters/filter_factory.h"
 #include "support/test_support.h"
 
 namespace velquor {
@@ -160,6 +161,86 @@ TEST_F(OddsCommands, ResultSortByOddsNeedsTheIssueOdds) {
              "--issue", "2099001"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadAll(File("out.txt")), "01333333333333\r\n11333333333333\r\n31333333333333\r\n");
+}
+
+TEST_F(OddsCommands, OddsFilesShowAndBackfill) {
+    std::string rows;
+    rows = "1 4.10 3.40 1.85\n2 2.50 2.50 3.00\n";
+    for (int m = 3; m <= kMatches; ++m) rows += std::to_string(m) + " 1.50 3.80 6.25\n";
+    for (const char* file : {"ini.pl", "line.pl"}) {
+        const auto r = Run({"odds", "file", "show", File(file).string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, rows);
+    }
+    // 4.10 3.40 1.85 are 22 %, 26 %, 49 %; 2.50 2.50 3.00 are 36 %, 36 %, 30 %;
+    // 1.50 3.80 6.25 are 60 %, 24 %, 14 %
+    auto r = Run({"odds", "backfill", File("ini.pl").string(), "--range", "25"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "(01)(310)333333333333\n6\n");
+    r = Run({"odds", "backfill", File("line.pl").string()});
+    EXPECT_EQ(r.out, "03333333333333\n1\n");
+    r = Run({"odds", "backfill", "--issue", "2099002", "--range", "25"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "对不起，2099002 期胜负赔率数据为空！\n");
+    ASSERT_EQ(Run({"odds", "import", "2099002", File("line.pl").string()}).status, 0);
+    r = Run({"odds", "backfill", "--issue", "2099002", "--range", "25"});
+    EXPECT_EQ(r.out, "(01)(310)333333333333\n6\n");
+
+    // damaged files and wrong use
+    const struct {
+        std::string bytes;
+        std::string says;
+    } damaged[] = {
+        {Odds().substr(0, Odds().size() - 15), "这里有 39 个"},
+        {"4.10#x#1.85#" + Odds().substr(15), "第 1 场的平赔率“x”不是数字"},
+        {"4.10#3.40#0#" + Odds().substr(15), "第 1 场的客胜赔率必须大于 0"},
+        {"", "没有赔率数据"},
+    };
+    for (const auto& d : damaged) {
+        std::ofstream(File("bad.pl"), std::ios::binary) << d.bytes;
+        for (const char* cmd : {"show", "backfill"}) {
+            r = cmd == std::string("show") ? Run({"odds", "file", "show", File("bad.pl").string()})
+                                           : Run({"odds", "backfill", File("bad.pl").string()});
+            EXPECT_EQ(r.status, 1) << d.says;
+            EXPECT_TRUE(r.out.empty());
+            EXPECT_NE(r.err.find(d.says), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(Run({"odds", "backfill", File("ini.pl").string(), "--issue", "2099002"}).status, 2);
+    EXPECT_EQ(Run({"odds", "backfill"}).status, 2);
+    EXPECT_EQ(Run({"odds", "backfill", File("ini.pl").string(), "--range", "101"}).status, 2);
+    EXPECT_EQ(Run({"odds", "file", "show", File("ini.pl").string(), "--type", "亚盘"}).status, 1);
+    EXPECT_NE(Run({"help"}).out.find("odds backfill"), std::string::npos);
+}
+
+// A scheme of the two odds filters runs without the database: the command
+// keeps what the scheme keeps bet by bet.
+TEST_F(OddsCommands, FilterRunsSchemesOfOddsFilters) {
+    TFilterFactory scheme;
+    scheme.FilterByName("胜负赔率过滤")->Text = Odds() + ",PLH:20~40,PL1:nnnnnnnYYYYYYYY";
+    scheme.FilterByName("分组赔率过滤")->Text = TFilter::EncodeText(
+        Odds() + ";K|赔率均值:YYYYnnnnnnnnnn:2~3.5\r\nD|客赔均值:YYYYYYYYYYYYYY:3~5\r\n");
+    const auto file = File("odds.zcp");
+    ASSERT_TRUE(scheme.SaveToFile(file));
+    testing::TScriptedPrompt prompt;
+    ASSERT_TRUE(scheme.InitAll(prompt));
+    TChipStream in;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20000; ++i) {
+        const int32_t index = static_cast<int32_t>((static_cast<int64_t>(i) * 104729) % kSpaceSize);
+        in.AddBin(IndexBin(index));
+        if (!scheme.IsFilteredOut(TCurrentBet::FromText(IndexText(index))))
+            expected.push_back(IndexText(index));
+    }
+    ASSERT_GT(expected.size(), 100u);
+    ASSERT_LT(expected.size(), 19000u);
+    ASSERT_TRUE(in.SaveToResultFile(File("in.zsf")));
+    const auto r = Run(
+        {"filter", "--scheme", file.string(), File("in.zsf").string(), File("out.txt").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    TChipStream kept;
+    ASSERT_GE(kept.LoadFromResultFile(File("out.txt")), 0);
+    EXPECT_EQ(testing::TextsOf(kept), expected);
 }
 
 } // namespace

@@ -42,6 +42,7 @@
 #include "data/lot_issue.h"
 #include "data/lottery_data_view.h"
 #include "data/windows/lottery_data_window.h"
+#include "data/windows/pl_tz_window.h"
 #include "filters/filter_factory.h"
 #include "filters/windows/comm_flt_page.h"
 #include "filters/windows/flt_assistant_window.h"
@@ -427,6 +428,14 @@ void TfrmMain::BuildMenus() {
     chipMenu->addAction(actCodeClearAll_);
     chipMenu->addSeparator();
     chipMenu->addAction(actCodeInput_);
+    auto* actBetChip = chipMenu->addAction(QStringLiteral("赔率回填"));
+    actBetChip->setObjectName(QStringLiteral("actBetChip"));
+    connect(actBetChip, &QAction::triggered, this, [this] {
+        const QString compound = PickOddsChip(workbench_, this);
+        if (compound.isEmpty()) return;
+        fraChip_->SetFromText(compound);
+        schemeModified_ = true;
+    });
     chipMenu->addSeparator();
     chipMenu->addAction(actChip_);
     addActions({actCodeRandom_, actCodeSelectAll_, actCodeClearAll_, actCodeInput_, actChip_});

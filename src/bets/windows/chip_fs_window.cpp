@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "filters/windows/media_fill_window.h"
+#include "data/windows/pl_tz_window.h"
 #include "ui/lot_fs_chip_panel.h"
 #include "ui/message_box.h"
 #include "ui/widget_util.h"
@@ -25,7 +26,7 @@ TfrmChipFs::TfrmChipFs(TWorkbench& workbench, QWidget* parent)
     setWindowTitle(QStringLiteral("投注复式"));
     fraChip_ = new TfraLotFsChip(this);
     mediaPicker_ = [this](QWidget* parent) { return PickMediaChip(workbench_, parent); };
-
+    oddsPicker_ = [this](QWidget* parent) { return PickOddsChip(workbench_, parent); };
     auto* odds = Button(this, "btnOddsFill", QStringLiteral("赔率回填"));
     connect(odds, &QPushButton::clicked, this, &TfrmChipFs::FillFromOdds);
     auto* media = Button(this, "btnMediaFill", QStringLiteral("媒体回填"));

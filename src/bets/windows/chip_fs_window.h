@@ -25,8 +25,9 @@ public:
     explicit TfrmChipFs(TWorkbench& workbench, QWidget* parent = nullptr);
 
     TfraLotFsChip* Panel() const { return fraChip_; }
-    // What "赔率回填" and "媒体回填" call; until set, they say the feature
-    // comes with the odds and media data.
+    // What "赔率回填" and "媒体回填" call; the odds back-fill window unless
+    // set otherwise, and until set, the media one says the feature comes
+    // with the media data.
     void SetOddsPicker(TPicker picker) { oddsPicker_ = std::move(picker); }
     void SetMediaPicker(TPicker picker) { mediaPicker_ = std::move(picker); }
 

@@ -29,6 +29,7 @@
 #include "data/lot_issue.h"
 #include "data/windows/data_window_base.h"
 #include "data/windows/match_query_window.h"
+#include "data/windows/pl_edit_window.h"
 #include "ui/file_dialog.h"
 #include "ui/lot_code_chip_panel.h"
 #include "ui/message_box.h"
@@ -398,13 +399,23 @@ QWidget* TfrmLotteryData::BuildOddsPage() {
     auto* del = DataButton(page, "btnOddsDelete", "删除");
     auto* import = DataButton(page, "btnOddsImport", "导入文件");
     auto* exportFile = DataButton(page, "btnOddsExport", "保存文件");
+    auto* editOdds = DataButton(page, "btnOddsEdit", "赔率编辑");
+    connect(editOdds, &QPushButton::clicked, this, [this] {
+        CommitOddsCell();
+        TfrmPLEdit editor(workbench_, this);
+        editor.SetOdds({}, S(OddsText()));
+        if (editor.exec() != QDialog::Accepted) return;
+        const TOddsCells cells = TLotteryDataView::OddsCells(editor.Odds());
+        for (int r = 0; r < kMatches; ++r)
+            for (int c = 0; c < 3; ++c) grdOdds_->item(r, c)->setText(Q(cells[r * 3 + c]));
+    });
     connect(refresh, &QPushButton::clicked, this, &TfrmLotteryData::LoadOdds);
     connect(save, &QPushButton::clicked, this, &TfrmLotteryData::SaveOdds);
     connect(del, &QPushButton::clicked, this, &TfrmLotteryData::DeleteOdds);
     connect(import, &QPushButton::clicked, this, &TfrmLotteryData::ImportOddsFile);
     connect(exportFile, &QPushButton::clicked, this, &TfrmLotteryData::ExportOddsFile);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {import, exportFile}) buttons->addWidget(b);
+    for (QPushButton* b : {import, exportFile, editOdds}) buttons->addWidget(b);
     buttons->addStretch(1);
     for (QPushButton* b : {refresh, save, del}) buttons->addWidget(b);
 

@@ -2,7 +2,9 @@
 
 #include "filters/filter_factory.h"
 #include "filters/windows/flt_comm_fz_window.h"
+#include "filters/windows/flt_euro_bet_window.h"
 #include "filters/windows/flt_fz_diff_val_window.h"
+#include "filters/windows/flt_odd_fz_window.h"
 #include "filters/windows/flt_rank_window.h"
 #include "filters/windows/flt_sup_media_window.h"
 
@@ -27,13 +29,15 @@ std::unique_ptr<TfrmFltBase> TFilterDialogs::CreateDialog(TWorkbench& workbench,
     if (window == "TfrmFltFzDiffVal") return std::make_unique<TfrmFltFzDiffVal>(workbench, parent);
     if (window == "TfrmFltRank") return std::make_unique<TfrmFltRank>(workbench, parent);
     if (window == "TfrmFltSupMedia") return std::make_unique<TfrmFltSupMedia>(workbench, parent);
+    if (window == "TfrmFltEuroBet") return std::make_unique<TfrmFltEuroBet>(workbench, parent);
+    if (window == "TfrmFltOddFz") return std::make_unique<TfrmFltOddFz>(workbench, parent);
     return nullptr;
 }
 
 bool TFilterDialogs::HasDialog(std::string_view name) {
     const std::string_view window = WindowOf(name);
     return window == "TfrmFltCommFz" || window == "TfrmFltFzDiffVal" || window == "TfrmFltRank" ||
-           window == "TfrmFltSupMedia";
+           window == "TfrmFltSupMedia" || window == "TfrmFltEuroBet" || window == "TfrmFltOddFz";
 }
 
 bool TFilterDialogs::EditFilter(TFilter& filter) {

@@ -64,26 +64,18 @@ void TChipFsWindowTest::pickCancelledIsEmpty() {
 
 void TChipFsWindowTest::fillIns_data() {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("missing");
-    QTest::newRow("赔率回填") << "btnOddsFill"
-                              << "赔率回填需要赔率数据，该功能将随赔率数据一同提供！";
+    QTest::newRow("赔率回填") << "btnOddsFill";
+    QTest::newRow("媒体回填") << "btnMediaFill";
 }
 
 void TChipFsWindowTest::fillIns() {
     QFETCH(QString, button);
-    QFETCH(QString, missing);
     TWorkbench workbench;
-    TMessageBox::TScript script;
     TfrmChipFs dialog(workbench);
     dialog.show();
     dialog.Panel()->SetFromText(QStringLiteral("33333333333333"));
-    Click(dialog, button);
-    QCOMPARE(script.Shown().size(), 1);
-    QCOMPARE(script.Shown().front().Kind, TMessageKind::Information);
-    QCOMPARE(script.LastText(), missing);
-    QCOMPARE(dialog.Panel()->CompoundText(), QStringLiteral("33333333333333"));
 
-    // once the data is there, its text fills the panel; an empty text changes nothing
+    // the picked text fills the panel; an empty text (cancelled) changes nothing
     QString answer;
     const auto picker = [&answer](QWidget*) { return answer; };
     dialog.SetOddsPicker(picker);
@@ -93,7 +85,6 @@ void TChipFsWindowTest::fillIns() {
     answer = QStringLiteral("(31)1111111111111");
     Click(dialog, button);
     QCOMPARE(dialog.Panel()->CompoundText(), QStringLiteral("(31)1111111111111"));
-    QCOMPARE(script.Shown().size(), 1);
 }
 
 QTEST_MAIN(TChipFsWindowTest)
