@@ -1,6 +1,8 @@
-// Shrinks: the greedy covering of a result of 20,000 bets, and the matrix
-// shrink of a large compound from a library file built here (a greedy
-// covering, far from the smallest, but of a realistic number of rows).
+// Shrinks: the greedy covering of a result of 20,000 bets; the matrix shrink
+// of a large compound from a library file built here (a greedy covering, far
+// from the smallest, but of a realistic number of rows); and, with the shipped
+// library, the matrix shrink of fourteen three-code items and the
+// matrix-covering shrink of a result of 100,000 bets.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -87,5 +89,53 @@ void BM_MatrixShrinkNineTriples(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(BM_MatrixShrinkNineTriples)->Unit(benchmark::kMillisecond);
+
+// The shipped library, as the program folder holds it.
+fs::path ShippedLibrary() {
+    return fs::path(VELQUOR_SOURCE_SHARE_DIR) / "Matrix";
+}
+
+void BM_MatrixShrinkFourteenTriples(benchmark::State& state) {
+    const std::string compound = "310,310,310,310,310,310,310,310,310,310,310,310,310,310";
+    int64_t bets = 0;
+    for (auto _ : state) {
+        TChipStream store;
+        std::string message;
+        bets = MatrixShrink(compound, store, static_cast<int>(state.range(0)), "",
+                            ShippedLibrary(), message);
+        if (bets < 0) state.SkipWithError(message.c_str());
+        benchmark::DoNotOptimize(store.Block().data());
+    }
+    state.counters["rows"] = static_cast<double>(bets);
+}
+BENCHMARK(BM_MatrixShrinkFourteenTriples)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// 100,000 distinct single bets spread over the space.
+TChipStream Result100000() {
+    TChipStream store;
+    for (int32_t i = 0; i < 100000; ++i)
+        store.AddBin(IndexBin(static_cast<int32_t>((i * 47LL) % kSpaceSize)));
+    return store;
+}
+
+// Kind 102: the union of the level-2 matrices over the compound the result
+// spans, kept where it meets the result.
+void BM_MatrixCoveringShrink100000(benchmark::State& state) {
+    const TChipStream input = Result100000();
+    int64_t kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TChipStream store = Result100000();
+        state.ResumeTiming();
+        TChip chip(store);
+        chip.SetMatrixFolder(ShippedLibrary());
+        kept = chip.ShrinkResult(102);
+        if (kept < 0) state.SkipWithError("shrink failed");
+        benchmark::DoNotOptimize(store.Block().data());
+    }
+    state.counters["bets"] = input.RecordCount();
+    state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_MatrixCoveringShrink100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -182,18 +182,6 @@ Code TernaryGolay(bool extended) {
     return c;
 }
 
-// The words of the ternary Golay code [11,6] whose digits sum to 0: a [11,5] subcode, which
-// has covering radius 3.
-Code TernaryGolaySubcode() {
-    Code c;
-    for (const Word& w : TernaryGolay(false)) {
-        uint32_t sum = 0;
-        for (int i = 0; i < 11; ++i) sum += (w.tern >> (2 * i)) & 3;
-        if (sum % 3 == 0) c.push_back(w);
-    }
-    return c;
-}
-
 // Binary Hamming code of length 7.
 Code BinaryHamming7() {
     Code c;
@@ -296,32 +284,63 @@ std::vector<uint32_t> Greedy(const Space& s) {
     return code;
 }
 
+// How often each point is covered, the sum of the indices of the members covering it (so the
+// one member when it is covered once), and the list of the uncovered points.
+struct Coverage {
+    std::vector<uint32_t> cnt, who, unc, pos;
+
+    // Every valid slot uncovered, in increasing order.
+    template <class Valid> void Reset(uint32_t slots, Valid valid) {
+        cnt.assign(slots, 0);
+        who.assign(slots, 0);
+        pos.assign(slots, UINT32_MAX);
+        unc.clear();
+        for (uint32_t p = 0; p < slots; ++p)
+            if (valid(p)) pos[p] = uint32_t(unc.size()), unc.push_back(p);
+    }
+    // The list from counts filled in directly.
+    void ListUncovered() {
+        pos.assign(cnt.size(), UINT32_MAX);
+        unc.clear();
+        for (uint32_t p = 0; p < cnt.size(); ++p)
+            if (!cnt[p]) pos[p] = uint32_t(unc.size()), unc.push_back(p);
+    }
+    void Dec(uint32_t y, uint32_t i = 0) {
+        who[y] -= i;
+        if (--cnt[y] == 0) pos[y] = uint32_t(unc.size()), unc.push_back(y);
+    }
+    void Inc(uint32_t y, uint32_t i = 0) {
+        who[y] += i;
+        if (cnt[y]++ == 0) {
+            const uint32_t at = pos[y], last = unc.back();
+            unc[at] = last;
+            pos[last] = at;
+            unc.pop_back();
+            pos[y] = UINT32_MAX;
+        }
+    }
+};
+
 // Simulated annealing for a code of fixed size: minimise the number of uncovered points. A
 // move takes an uncovered point u and moves a codeword at distance r + 1 one step towards u
 // (or, with none, any codeword onto a point of u's ball).
 bool Anneal(const Space& s, std::vector<uint32_t>& code, uint64_t maxMoves, Rng& rng) {
-    std::vector<uint32_t> cnt(s.size, 0), unc, pos(s.size, UINT32_MAX);
+    Coverage cv;
+    cv.cnt.assign(s.size, 0);
+    cv.who.assign(s.size, 0);
     for (uint32_t c : code) {
         const uint32_t* b = s.BallOf(c);
-        for (uint32_t j = 0; j < s.ballSize; ++j) ++cnt[b[j]];
+        for (uint32_t j = 0; j < s.ballSize; ++j) ++cv.cnt[b[j]];
     }
-    for (uint32_t p = 0; p < s.size; ++p)
-        if (!cnt[p]) pos[p] = uint32_t(unc.size()), unc.push_back(p);
+    cv.ListUncovered();
+    std::vector<uint32_t>& unc = cv.unc;
     auto remove = [&](uint32_t c) {
         const uint32_t* b = s.BallOf(c);
-        for (uint32_t j = 0; j < s.ballSize; ++j)
-            if (--cnt[b[j]] == 0) pos[b[j]] = uint32_t(unc.size()), unc.push_back(b[j]);
+        for (uint32_t j = 0; j < s.ballSize; ++j) cv.Dec(b[j]);
     };
     auto add = [&](uint32_t c) {
         const uint32_t* b = s.BallOf(c);
-        for (uint32_t j = 0; j < s.ballSize; ++j)
-            if (cnt[b[j]]++ == 0) {
-                const uint32_t q = b[j], at = pos[q], last = unc.back();
-                unc[at] = last;
-                pos[last] = at;
-                unc.pop_back();
-                pos[q] = UINT32_MAX;
-            }
+        for (uint32_t j = 0; j < s.ballSize; ++j) cv.Inc(b[j]);
     };
     std::vector<uint32_t> cand;
     double temp = gT0;
@@ -668,27 +687,14 @@ std::vector<uint32_t> Syndromes(const Fq& f, const std::vector<uint32_t>& h, int
 // uncovered point u and puts a random member of S at a point whose translate covers u.
 bool AnnealSyndromes(const Fq& f, const std::vector<uint32_t>& tr, std::vector<uint32_t>& s,
                      uint64_t maxMoves, Rng& rng) {
-    const uint32_t slots = f.Slots();
-    std::vector<uint32_t> cnt(slots, 0), unc, pos(slots, UINT32_MAX);
-    for (uint32_t p = 0; p < slots; ++p)
-        if (f.Valid(p)) pos[p] = uint32_t(unc.size()), unc.push_back(p);
+    Coverage cv;
+    cv.Reset(f.Slots(), [&](uint32_t p) { return f.Valid(p); });
+    std::vector<uint32_t>& unc = cv.unc;
     auto remove = [&](uint32_t c) {
-        for (uint32_t x : tr) {
-            const uint32_t y = f.Add(c, x);
-            if (--cnt[y] == 0) pos[y] = uint32_t(unc.size()), unc.push_back(y);
-        }
+        for (uint32_t x : tr) cv.Dec(f.Add(c, x));
     };
     auto add = [&](uint32_t c) {
-        for (uint32_t x : tr) {
-            const uint32_t y = f.Add(c, x);
-            if (cnt[y]++ == 0) {
-                const uint32_t at = pos[y], last = unc.back();
-                unc[at] = last;
-                pos[last] = at;
-                unc.pop_back();
-                pos[y] = UINT32_MAX;
-            }
-        }
+        for (uint32_t x : tr) cv.Inc(f.Add(c, x));
     };
     for (uint32_t c : s) add(c);
     double temp = gT0;
@@ -715,44 +721,26 @@ bool AnnealSyndromes(const Fq& f, const std::vector<uint32_t>& tr, std::vector<u
 // Tabu search for the same goal (for small T): a move takes an uncovered point u and makes
 // the best exchange of a member of S for a point whose translate covers u; members moved in
 // the last few moves stay where they are.
-int gTabu = 0;
+int gTabu = 0; // tabu tenure; 0 picks one from the size of S
 bool gUseTabu = true;
 uint64_t gColEvery = 0; // moves between column changes of H; 0: none
 size_t gSample = 0; // candidate translates per tabu move; 0: all
-bool gJoint = true; // tabu tenure; 0 picks one from the size of S
+bool gJoint = true;
 
 bool TabuSyndromes(const Fq& f, std::vector<uint32_t>& h, int r, std::vector<uint32_t>& s,
                    uint64_t maxMoves, Rng& rng) {
     const uint32_t slots = f.Slots(), m = uint32_t(s.size());
     std::vector<uint32_t> tr = Syndromes(f, h, r);
-    std::vector<uint32_t> cnt(slots, 0), who(slots, 0), unc, pos(slots, UINT32_MAX);
+    Coverage cv;
+    std::vector<uint32_t>&cnt = cv.cnt, &who = cv.who, &unc = cv.unc;
     auto remove = [&](uint32_t i) {
-        for (uint32_t x : tr) {
-            const uint32_t y = f.Add(s[i], x);
-            who[y] -= i;
-            if (--cnt[y] == 0) pos[y] = uint32_t(unc.size()), unc.push_back(y);
-        }
+        for (uint32_t x : tr) cv.Dec(f.Add(s[i], x), i);
     };
     auto add = [&](uint32_t i) {
-        for (uint32_t x : tr) {
-            const uint32_t y = f.Add(s[i], x);
-            who[y] += i;
-            if (cnt[y]++ == 0) {
-                const uint32_t at = pos[y], last = unc.back();
-                unc[at] = last;
-                pos[last] = at;
-                unc.pop_back();
-                pos[y] = UINT32_MAX;
-            }
-        }
+        for (uint32_t x : tr) cv.Inc(f.Add(s[i], x), i);
     };
     auto rebuild = [&]() {
-        std::fill(cnt.begin(), cnt.end(), 0);
-        std::fill(who.begin(), who.end(), 0);
-        std::fill(pos.begin(), pos.end(), UINT32_MAX);
-        unc.clear();
-        for (uint32_t p = 0; p < slots; ++p)
-            if (f.Valid(p)) pos[p] = uint32_t(unc.size()), unc.push_back(p);
+        cv.Reset(slots, [&](uint32_t p) { return f.Valid(p); });
         for (uint32_t i = 0; i < m; ++i) add(i);
     };
     rebuild();
@@ -763,9 +751,18 @@ bool TabuSyndromes(const Fq& f, std::vector<uint32_t>& h, int r, std::vector<uin
     for (uint64_t it = 1; it <= maxMoves && !unc.empty(); ++it) {
         // Now and then a column of H changes at random, kept unless it uncovers more.
         if (gColEvery && it % gColEvery == 0) {
+            // Aim the column at an uncovered point: u = s + (the new column) + (a sum of at
+            // most r - 1 other columns).
             const uint32_t j = rng.Below(h.size()), old = h[j];
             const size_t before = unc.size();
-            h[j] = f.Random(rng);
+            uint32_t target = f.Add(unc[rng.Below(unc.size())], f.Neg(s[rng.Below(m)]));
+            const int extra = int(rng.Below(uint64_t(r)));
+            for (int e = 0; e < extra; ++e) {
+                const uint32_t l = rng.Below(h.size());
+                if (l == j) continue;
+                target = f.Add(target, rng.Below(2) ? h[l] : f.Neg(h[l]));
+            }
+            h[j] = target ? (rng.Below(2) ? target : f.Neg(target)) : f.Random(rng);
             tr = Syndromes(f, h, r);
             rebuild();
             if (unc.size() > before) {
@@ -824,23 +821,11 @@ bool JointTabu(const Fq& f, std::vector<uint32_t>& h, std::vector<uint32_t>& s,
     };
     tr[0] = 0;
     for (uint32_t j = 0; j < n; ++j) setColumn(j, h[j]);
-    std::vector<uint32_t> cnt(slots, 0), who(slots, 0), unc, pos(slots, UINT32_MAX);
-    for (uint32_t p = 0; p < slots; ++p)
-        if (f.Valid(p)) pos[p] = uint32_t(unc.size()), unc.push_back(p);
-    auto dec = [&](uint32_t y, uint32_t i) {
-        who[y] -= i;
-        if (--cnt[y] == 0) pos[y] = uint32_t(unc.size()), unc.push_back(y);
-    };
-    auto inc = [&](uint32_t y, uint32_t i) {
-        who[y] += i;
-        if (cnt[y]++ == 0) {
-            const uint32_t at = pos[y], last = unc.back();
-            unc[at] = last;
-            pos[last] = at;
-            unc.pop_back();
-            pos[y] = UINT32_MAX;
-        }
-    };
+    Coverage cv;
+    cv.Reset(slots, [&](uint32_t p) { return f.Valid(p); });
+    std::vector<uint32_t>&cnt = cv.cnt, &who = cv.who, &unc = cv.unc;
+    auto dec = [&](uint32_t y, uint32_t i) { cv.Dec(y, i); };
+    auto inc = [&](uint32_t y, uint32_t i) { cv.Inc(y, i); };
     auto addMember = [&](uint32_t i) {
         for (uint32_t x : tr) inc(f.Add(s[i], x), i);
     };
@@ -890,7 +875,9 @@ bool JointTabu(const Fq& f, std::vector<uint32_t>& h, std::vector<uint32_t>& s,
         const uint32_t j = rng.Below(n);
         if (!colAt[j] || it - colAt[j] > tenure) {
             const uint32_t old = h[j];
-            for (uint32_t i = 0; i < m; ++i) {
+            const uint32_t tries = gSample && gSample < m ? uint32_t(gSample) : m;
+            for (uint32_t a = 0; a < tries; ++a) {
+                const uint32_t i = tries == m ? a : rng.Below(m);
                 const uint32_t c = f.Add(u, f.Neg(s[i]));
                 if (c == 0 || c == old || c == f.Neg(old)) continue;
                 const int64_t before = int64_t(unc.size());
@@ -957,7 +944,8 @@ bool SearchMatrix(int q, int n, int r, int k, uint32_t start, int tries, uint64_
         for (int a = 0; a < tries && !ok; ++a) {
             std::vector<uint32_t> h = RandomMatrix(f, n, rng);
             const std::vector<uint32_t> tr = Syndromes(f, h, r);
-            if (uint64_t(tr.size()) * m < uint64_t(Pow(uint64_t(q), k))) break; // below the sphere bound
+            if (!gColEvery && uint64_t(tr.size()) * m < uint64_t(Pow(uint64_t(q), k)))
+                break; // below the sphere bound
             std::vector<uint32_t> s;
             for (uint32_t i = 0; i < m; ++i) {
                 uint32_t p;
@@ -988,12 +976,32 @@ struct MatrixJob {
     uint32_t start;
     int tries;
     uint64_t moves;
+    size_t sample;      // candidate translates per tabu move; 0: all
+    uint64_t colEvery;  // moves between column changes of H; 0: none
 };
 const MatrixJob kMatrixJobs[] = {
-    {3, 6, 1, 6, 80, 10, 20000},   {3, 7, 1, 6, 70, 10, 20000},  {3, 8, 1, 5, 21, 30, 100000},
-    {3, 10, 1, 4, 6, 30, 20000},   {3, 12, 1, 6, 41, 10, 100000}, {3, 7, 2, 7, 36, 5, 20000},
-    {3, 7, 3, 6, 4, 10, 20000},
+    {3, 6, 1, 6, 80, 10, 20000, 0, 0},     {3, 7, 1, 6, 66, 20, 50000, 0, 0},
+    {3, 8, 1, 5, 21, 30, 100000, 0, 0},    {3, 10, 1, 4, 6, 30, 20000, 0, 0},
+    {3, 12, 1, 6, 41, 10, 100000, 0, 0},   {3, 7, 2, 7, 36, 5, 20000, 0, 0},
+    {3, 9, 2, 7, 26, 5, 50000, 32, 0},     {3, 7, 3, 6, 4, 10, 20000, 32, 0},
+    {3, 11, 3, 6, 1, 5, 20000, 32, 1},     {2, 12, 2, 10, 21, 5, 50000, 32, 0},
+    {2, 14, 3, 11, 8, 5, 50000, 32, 0},
 };
+
+uint64_t JobSeed(int q, int n, int r, int k) {
+    return 0x3a7000ull + uint64_t(q) * 100000 + uint64_t(n) * 1000 + uint64_t(r) * 100 +
+           uint64_t(k);
+}
+
+bool RunJob(const MatrixJob& job, MatrixResult& res) {
+    gSample = job.sample;
+    gColEvery = job.colEvery;
+    const bool ok = SearchMatrix(job.q, job.n, job.r, job.k, job.start, job.tries, job.moves, res,
+                                 JobSeed(job.q, job.n, job.r, job.k));
+    gSample = 0;
+    gColEvery = 0;
+    return ok;
+}
 
 // ---- amalgamated direct sum ---------------------------------------------------------------
 //
@@ -1218,6 +1226,18 @@ int Verify(const std::string& dir) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--verify") return Verify(args[1]);
+    if (args.size() == 1 && args[0] == "--jobs") { // the matrix searches alone, for checking
+        for (const MatrixJob& job : kMatrixJobs) {
+            MatrixResult res;
+            const bool ok = RunJob(job, res);
+            Code c = ok ? MatrixCode(Fq(job.q, job.k), res.h, res.s) : Code{};
+            Normalise(c);
+            std::cout << "q=" << job.q << " n=" << job.n << " r=" << job.r << " k=" << job.k
+                      << ": " << (ok ? std::to_string(c.size()) : "none") << "\n"
+                      << std::flush;
+        }
+        return 0;
+    }
     if (args.size() == 8 && args[0] == "--mprobe") { // q n r k start tries moves
         const int q = std::stoi(args[1]), n = std::stoi(args[2]), r = std::stoi(args[3]),
                   k = std::stoi(args[4]);
@@ -1230,7 +1250,7 @@ int main(int argc, char** argv) {
         if (const char* e = std::getenv("MX_COL")) gColEvery = std::stoul(e);
         MatrixResult res;
         if (!SearchMatrix(q, n, r, k, uint32_t(std::stoul(args[5])), std::stoi(args[6]),
-                          std::stoull(args[7]), res, 12345)) {
+                          std::stoull(args[7]), res, JobSeed(q, n, r, k))) {
             std::cout << "none\n";
             return 1;
         }
@@ -1268,7 +1288,6 @@ int main(int argc, char** argv) {
     SetBase(2, 11, 0, TernaryGolay(false), "ternary Golay [11,6]");
     SetBase(3, 12, 0, TernaryGolay(true), "extended ternary Golay [12,6]");
     SetBase(1, 0, 7, BinaryHamming7(), "binary Hamming [7,4]");
-    SetBase(3, 11, 0, TernaryGolaySubcode(), "ternary Golay subcode [11,5]");
     RelaxAll();
 
     if (outDir == "--probe-dir") { // experiments: search one shape, print, write nothing
@@ -1289,9 +1308,7 @@ int main(int argc, char** argv) {
             const int t = job.q == 3 ? n : 0, d = job.q == 3 ? 0 : n;
             const uint64_t before = table[job.r][t][d].size;
             MatrixResult res;
-            const uint64_t seed = 0x3a7000ull + uint64_t(job.q) * 100000 + uint64_t(n) * 1000 +
-                                  uint64_t(job.r) * 100 + uint64_t(job.k);
-            if (SearchMatrix(job.q, n, job.r, job.k, job.start, job.tries, job.moves, res, seed))
+            if (RunJob(job, res))
                 SetBase(job.r, t, d, MatrixCode(Fq(job.q, job.k), res.h, res.s),
                         "matrix method, redundancy " + std::to_string(job.k));
             std::cerr << "matrix q=" << job.q << " n=" << n << " r=" << job.r << " k=" << job.k
