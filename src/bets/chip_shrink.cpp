@@ -1,5 +1,7 @@
 // The shrink modes of generation and the shrinks of an existing result.
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -177,35 +179,83 @@ int64_t TChip::CoveringShrink(int level) {
     // Without a matrix the result is left as it was, the reason said.
     if (ShrinkUnion(all, level, matrix) < 0) return -1;
     const TArrBinChipF rows = matrix.GetAll();
-    std::vector<uint8_t> covered(bets.size(), 0);
-    size_t uncovered = bets.size();
     store_.ClearAll();
-    if (progress_) {
-        progress_->SetInfo("正在进行缩水处理 ...");
-        progress_->SetMax(static_cast<int64_t>(rows.size()));
+    if (progress_) progress_->SetInfo("正在进行缩水处理 ...");
+    // Every bet is claimed by the first row within the level, so the rows kept are the first
+    // rows near some bet. With single rows they are found by looking up each bet's
+    // neighbourhood in a table of rows by bet index, instead of comparing every row with
+    // every bet.
+    std::vector<int32_t> rowIndex(rows.size());
+    bool singleRows = level >= 1 && level <= 3;
+    for (size_t mi = 0; mi < rows.size() && singleRows; ++mi) {
+        rowIndex[mi] = SingleBinIndex(rows[mi]);
+        singleRows = rowIndex[mi] >= 0;
     }
+    size_t uncovered = 0;
     bool cancelled = false;
-    for (size_t mi = 0; mi < rows.size(); ++mi) {
-        if (progress_ && mi % kBetsEvery == 0) {
-            progress_->SetPosition(static_cast<int64_t>(mi));
-            if (progress_->Cancelled()) {
-                cancelled = true;
-                break;
+    if (singleRows) {
+        std::vector<int32_t> first(static_cast<size_t>(kSpaceSize), INT32_MAX);
+        for (size_t mi = rows.size(); mi-- > 0;) first[rowIndex[mi]] = static_cast<int32_t>(mi);
+        std::vector<uint8_t> keep(rows.size(), 0);
+        if (progress_) progress_->SetMax(static_cast<int64_t>(bets.size()));
+        std::array<int, kMatches> digit{};
+        int32_t best = INT32_MAX;
+        // The smallest row index among the bets that differ from `index` in at most `left`
+        // positions from `from` on.
+        const auto near = [&](auto& self, int32_t index, int from, int left) -> void {
+            best = std::min(best, first[index]);
+            if (left == 0) return;
+            for (int i = from; i < kMatches; ++i)
+                for (int v = 1; v <= 2; ++v) {
+                    const int to = (digit[i] + v) % 3;
+                    self(self, index + (to - digit[i]) * IndexWeight[i], i + 1, left - 1);
+                }
+        };
+        for (size_t j = 0; j < bets.size(); ++j) {
+            if (progress_ && j % kBetsEvery == 0) {
+                progress_->SetPosition(static_cast<int64_t>(j));
+                if (progress_->Cancelled()) {
+                    cancelled = true;
+                    break;
+                }
             }
+            const int32_t index = SingleBinIndex(bets[j]);
+            for (int i = 0; i < kMatches; ++i) digit[i] = index / IndexWeight[i] % 3;
+            best = INT32_MAX;
+            near(near, index, 0, level);
+            if (best == INT32_MAX)
+                ++uncovered;
+            else
+                keep[best] = 1;
         }
-        const TBinChipF& m = rows[mi];
-        bool used = false;
-        for (size_t j = bets.size(); j-- > 0;) {
-            if (covered[j]) continue;
-            const bool near = level == 1 ? TLotFunc::WithinOne(bets[j], m)
-                                         : TLotFunc::MissesUpTo(bets[j], m, level) <= level;
-            if (near) {
-                used = true;
-                covered[j] = 1;
-                --uncovered;
+        for (size_t mi = 0; mi < rows.size() && !cancelled; ++mi)
+            if (keep[mi]) store_.AddBin(rows[mi]);
+    } else {
+        std::vector<uint8_t> covered(bets.size(), 0);
+        uncovered = bets.size();
+        if (progress_) progress_->SetMax(static_cast<int64_t>(rows.size()));
+        for (size_t mi = 0; mi < rows.size(); ++mi) {
+            if (progress_ && mi % kBetsEvery == 0) {
+                progress_->SetPosition(static_cast<int64_t>(mi));
+                if (progress_->Cancelled()) {
+                    cancelled = true;
+                    break;
+                }
             }
+            const TBinChipF& m = rows[mi];
+            bool used = false;
+            for (size_t j = bets.size(); j-- > 0;) {
+                if (covered[j]) continue;
+                const bool near = level == 1 ? TLotFunc::WithinOne(bets[j], m)
+                                             : TLotFunc::MissesUpTo(bets[j], m, level) <= level;
+                if (near) {
+                    used = true;
+                    covered[j] = 1;
+                    --uncovered;
+                }
+            }
+            if (used) store_.AddBin(m);
         }
-        if (used) store_.AddBin(m);
     }
     store_.SetTotals(store_.RecordCount(), 0);
     if (cancelled) return -1;

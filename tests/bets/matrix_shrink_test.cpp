@@ -432,6 +432,36 @@ TEST_F(MatrixShrinkTest, CoveringShrinkKeepsMatrixBetsCoveringTheResult) {
     }
 }
 
+// The rows kept are exactly those the row-by-row claim keeps: each row, in the matrix's order,
+// takes the bets within the level that no earlier row took, and stays when it took any.
+TEST_F(MatrixShrinkTest, CoveringShrinkKeepsTheFirstClaimingRowOfEveryBet) {
+    for (int level = 1; level <= 3; ++level) WriteCoverings(Folder(), level, {{3, 3}});
+    std::vector<TBinChipF> bets =
+        SinglesOf(CompoundOf({"31", "310", "0", "013", "10", "103", "3", "30"}));
+    for (size_t i = bets.size(); i-- > 0;)
+        if (i % 7 == 2 || i % 5 == 1) bets.erase(bets.begin() + static_cast<long>(i));
+    for (int kind : {102, 103}) {
+        SCOPED_TRACE(kind);
+        const int level = kind % 100;
+        TChipStream store = StoreOfBets(bets);
+        TChip chip(store);
+        chip.SetMatrixFolder(Folder());
+        TChipStream matrix;
+        ASSERT_GT(chip.ShrinkUnion(store.UnionAll(), level, matrix), 0);
+        std::vector<uint8_t> taken(bets.size(), 0);
+        TArrBinChipF expected;
+        for (const auto& row : matrix.GetAll()) {
+            bool used = false;
+            for (size_t j = 0; j < bets.size(); ++j)
+                if (!taken[j] && TLotFunc::MissesUpTo(bets[j], row, level) <= level)
+                    taken[j] = 1, used = true;
+            if (used) expected.push_back(row);
+        }
+        ASSERT_GT(chip.ShrinkResult(kind), 0);
+        EXPECT_EQ(store.GetAll(), expected);
+    }
+}
+
 // A matrix that does not cover the result is said; the bets kept stay.
 TEST_F(MatrixShrinkTest, CoveringShrinkSaysWhenTheMatrixFails) {
     fs::create_directories(Folder());
