@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <tuple>
 
 #include "bets/covering_bounds.h"
 #include "bets/matrix_shrink.h"
@@ -73,6 +75,74 @@ TEST(MatrixLibrary, ShippedLibraryCoversEveryShape) {
                 EXPECT_EQ(s.Rows, b->Upper) << "optimal ternary " << s.Threes << " " << level;
             }
         }
+    }
+}
+
+// Rows of every shipped entry by level, two-code and three-code count.
+std::map<std::tuple<int, int, int>, int64_t> ShippedSizes() {
+    std::map<std::tuple<int, int, int>, int64_t> sizes;
+    const std::filesystem::path folder = std::filesystem::path(VELQUOR_SOURCE_SHARE_DIR) / "Matrix";
+    for (int level = 1; level <= 3; ++level) {
+        std::string message;
+        const auto shapes = TMatrixLibrary::ReadShapes(folder, level, message);
+        if (!shapes) return {};
+        for (const TMatrixShape& s : *shapes) sizes[{level, s.Twos, s.Threes}] = s.Rows;
+    }
+    return sizes;
+}
+
+// Pure shapes: no larger than the best code published up to length 8, within
+// 10% of it beyond. The gaps are the shapes our searches have not yet brought
+// that far; their sizes are held where they stand.
+TEST(MatrixLibrary, PureShapesNearTheBestKnownCodes) {
+    const auto sizes = ShippedSizes();
+    if (sizes.empty()) GTEST_SKIP() << "no library shipped";
+    struct TGap {
+        int Q, N, Level;
+        int64_t Rows;
+    };
+    const TGap gaps[] = {{3, 9, 1, 1458}, {3, 9, 2, 243}, {3, 9, 3, 72},   {3, 10, 2, 657},
+                          {3, 10, 3, 153}, {3, 11, 1, 10935}, {3, 11, 3, 306}, {3, 12, 3, 729},
+                          {3, 13, 3, 2187}, {3, 14, 3, 3645}};
+    for (const auto& [shape, rows] : sizes) {
+        const auto [level, twos, threes] = shape;
+        if (twos != 0 && threes != 0) continue;
+        const int q = twos ? 2 : 3, n = twos + threes;
+        const auto bound = CoveringBound(q, n, level);
+        if (!bound) continue;
+        int64_t limit = n <= 8 ? bound->Upper : bound->Upper * 11 / 10;
+        for (const TGap& g : gaps)
+            if (g.Q == q && g.N == n && g.Level == level) limit = g.Rows;
+        EXPECT_LE(rows, limit) << "q=" << q << " n=" << n << " level " << level;
+    }
+}
+
+// Every entry is no larger than the direct sum of the library's own entries
+// for any split of its positions and of its level (level 0 being the whole
+// space, and a shape no longer than its level one row).
+TEST(MatrixLibrary, NoEntryLargerThanADirectSumOfOthers) {
+    const auto sizes = ShippedSizes();
+    if (sizes.empty()) GTEST_SKIP() << "no library shipped";
+    const auto size = [&](int level, int twos, int threes) -> int64_t {
+        if (twos + threes <= level) return 1;
+        if (level == 0) {
+            int64_t all = 1;
+            for (int i = 0; i < twos; ++i) all *= 2;
+            for (int i = 0; i < threes; ++i) all *= 3;
+            return all;
+        }
+        return sizes.at({level, twos, threes});
+    };
+    for (const auto& [shape, rows] : sizes) {
+        const auto [level, twos, threes] = shape;
+        for (int d1 = 0; d1 <= twos; ++d1)
+            for (int t1 = 0; t1 <= threes; ++t1) {
+                if (d1 + t1 == 0 || d1 + t1 == twos + threes) continue;
+                for (int l1 = 0; l1 <= level; ++l1)
+                    EXPECT_LE(rows, size(l1, d1, t1) * size(level - l1, twos - d1, threes - t1))
+                        << "level " << level << " d=" << twos << " t=" << threes << " split d1="
+                        << d1 << " t1=" << t1 << " level " << l1;
+            }
     }
 }
 
