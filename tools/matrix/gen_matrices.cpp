@@ -978,13 +978,14 @@ struct MatrixJob {
     uint64_t moves;
     size_t sample;      // candidate translates per tabu move; 0: all
     uint64_t colEvery;  // moves between column changes of H; 0: none
+    uint64_t seed = 0;  // 0: the job's default seed
 };
 const MatrixJob kMatrixJobs[] = {
     {3, 6, 1, 6, 80, 10, 20000, 0, 0},     {3, 7, 1, 6, 66, 20, 50000, 0, 0},
     {3, 8, 1, 5, 21, 30, 100000, 0, 0},    {3, 10, 1, 4, 6, 30, 20000, 0, 0},
     {3, 12, 1, 6, 41, 10, 100000, 0, 0},   {3, 7, 2, 7, 36, 5, 20000, 0, 0},
-    {3, 9, 2, 7, 26, 5, 50000, 32, 0},     {3, 7, 3, 6, 4, 10, 20000, 32, 0},
-    {3, 11, 3, 6, 1, 5, 20000, 32, 1},     {2, 12, 2, 10, 21, 5, 50000, 32, 0},
+    {3, 9, 2, 7, 26, 5, 50000, 32, 0, 12345},     {3, 7, 3, 6, 4, 10, 20000, 32, 0},
+    {3, 11, 3, 6, 1, 5, 20000, 32, 1, 12345},     {2, 12, 2, 10, 21, 5, 50000, 32, 0},
     {2, 12, 3, 11, 15, 3, 50000, 32, 0},  {2, 13, 3, 12, 23, 3, 50000, 32, 0},
     {2, 14, 3, 11, 8, 5, 50000, 32, 0},
 };
@@ -998,7 +999,7 @@ bool RunJob(const MatrixJob& job, MatrixResult& res) {
     gSample = job.sample;
     gColEvery = job.colEvery;
     const bool ok = SearchMatrix(job.q, job.n, job.r, job.k, job.start, job.tries, job.moves, res,
-                                 JobSeed(job.q, job.n, job.r, job.k));
+                                 job.seed ? job.seed : JobSeed(job.q, job.n, job.r, job.k));
     gSample = 0;
     gColEvery = 0;
     return ok;
@@ -1251,7 +1252,9 @@ int main(int argc, char** argv) {
         if (const char* e = std::getenv("MX_COL")) gColEvery = std::stoul(e);
         MatrixResult res;
         if (!SearchMatrix(q, n, r, k, uint32_t(std::stoul(args[5])), std::stoi(args[6]),
-                          std::stoull(args[7]), res, JobSeed(q, n, r, k))) {
+                          std::stoull(args[7]), res,
+                          std::getenv("MX_SEED") ? std::stoull(std::getenv("MX_SEED"))
+                                                 : JobSeed(q, n, r, k))) {
             std::cout << "none\n";
             return 1;
         }
