@@ -20,12 +20,15 @@ namespace {
 using namespace velquor;
 namespace fs = std::filesystem;
 
-// 20,000 distinct single bets spread over the space.
-TChipStream Result20000() {
+// `count` distinct single bets spread over the space, every `step`-th index.
+TChipStream SpreadResult(int32_t count, int64_t step) {
     TChipStream store;
-    for (int32_t i = 0; i < 20000; ++i)
-        store.AddBin(IndexBin(static_cast<int32_t>((i * 239LL) % kSpaceSize)));
+    for (int32_t i = 0; i < count; ++i)
+        store.AddBin(IndexBin(static_cast<int32_t>((i * step) % kSpaceSize)));
     return store;
+}
+TChipStream Result20000() {
+    return SpreadResult(20000, 239);
 }
 
 void BM_GreedyCovering20000(benchmark::State& state) {
@@ -110,12 +113,8 @@ void BM_MatrixShrinkFourteenTriples(benchmark::State& state) {
 }
 BENCHMARK(BM_MatrixShrinkFourteenTriples)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// 100,000 distinct single bets spread over the space.
 TChipStream Result100000() {
-    TChipStream store;
-    for (int32_t i = 0; i < 100000; ++i)
-        store.AddBin(IndexBin(static_cast<int32_t>((i * 47LL) % kSpaceSize)));
-    return store;
+    return SpreadResult(100000, 47);
 }
 
 // Kind 102: the union of the level-2 matrices over the compound the result

@@ -321,6 +321,23 @@ struct Coverage {
     }
 };
 
+// One annealing step: moves a member from `from` to `to` and keeps the move unless it uncovers
+// more points and the temperature refuses it.
+template <class Remove, class Add>
+bool AnnealStep(Remove& remove, Add& add, const Coverage& cv, uint32_t from, uint32_t to,
+                double temp, Rng& rng) {
+    const size_t before = cv.unc.size();
+    remove(from);
+    add(to);
+    const double delta = double(cv.unc.size()) - double(before);
+    if (delta > 0 && rng.Unit() >= std::exp(-delta / temp)) {
+        remove(to);
+        add(from);
+        return false;
+    }
+    return true;
+}
+
 // Simulated annealing for a code of fixed size: minimise the number of uncovered points. A
 // move takes an uncovered point u and moves a codeword at distance r + 1 one step towards u
 // (or, with none, any codeword onto a point of u's ball).
@@ -364,17 +381,7 @@ bool Anneal(const Space& s, std::vector<uint32_t>& code, uint64_t maxMoves, Rng&
             i = rng.Below(code.size());
             to = s.BallOf(u)[rng.Below(s.ballSize)];
         }
-        const uint32_t from = code[i];
-        const size_t before = unc.size();
-        remove(from);
-        add(to);
-        const double delta = double(unc.size()) - double(before);
-        if (delta > 0 && rng.Unit() >= std::exp(-delta / temp)) {
-            remove(to);
-            add(from);
-        } else {
-            code[i] = to;
-        }
+        if (AnnealStep(remove, add, cv, code[i], to, temp, rng)) code[i] = to;
     }
     return unc.empty();
 }
@@ -702,17 +709,8 @@ bool AnnealSyndromes(const Fq& f, const std::vector<uint32_t>& tr, std::vector<u
     for (uint64_t it = 0; it < maxMoves && !unc.empty(); ++it, temp *= cool) {
         const uint32_t u = unc[rng.Below(unc.size())];
         const uint32_t to = f.Add(u, tr[rng.Below(tr.size())]);
-        const uint32_t i = rng.Below(s.size()), from = s[i];
-        const size_t before = unc.size();
-        remove(from);
-        add(to);
-        const double delta = double(unc.size()) - double(before);
-        if (delta > 0 && rng.Unit() >= std::exp(-delta / temp)) {
-            remove(to);
-            add(from);
-        } else {
-            s[i] = to;
-        }
+        const uint32_t i = rng.Below(s.size());
+        if (AnnealStep(remove, add, cv, s[i], to, temp, rng)) s[i] = to;
     }
     return unc.empty();
 }
