@@ -101,8 +101,7 @@ TEST(MatrixLibrary, PureShapesNearTheBestKnownCodes) {
         int Q, N, Level;
         int64_t Rows;
     };
-    const TGap gaps[] = {{3, 9, 3, 72}, {3, 10, 2, 657}, {3, 10, 3, 153},
-                          {3, 11, 1, 10935}, {3, 12, 3, 729}, {3, 13, 3, 2106}};
+    const TGap gaps[] = {{3, 9, 3, 60}, {3, 11, 1, 10935}};
     for (const auto& [shape, rows] : sizes) {
         const auto [level, twos, threes] = shape;
         if (twos != 0 && threes != 0) continue;

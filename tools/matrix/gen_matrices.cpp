@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,6 +179,36 @@ Code TernaryGolay(bool extended) {
         Word w;
         for (int i = 0; i < (extended ? 12 : 11); ++i) w.tern |= uint32_t(word[i]) << (2 * i);
         c.push_back(w);
+    }
+    return c;
+}
+
+// Tails by name; each tail is its digits, low first. "g": (1,1) (2,2) | (2,1) (1,2) | (0,0).
+// "h": the Hamming [4,2] code split by its first digit, the other three as tail.
+std::vector<std::vector<std::vector<int>>> TailSets(char name) {
+    if (name == 'g') return {{{1, 1}, {2, 2}}, {{2, 1}, {1, 2}}, {{0, 0}}};
+    std::vector<std::vector<std::vector<int>>> t(3);
+    for (const Word& w : TernaryHamming(2))
+        t[w.tern & 3].push_back({int(w.tern >> 2 & 3), int(w.tern >> 4 & 3), int(w.tern >> 6 & 3)});
+    return t;
+}
+
+// The Golay code in three cosets of a [11,5] subcode, told apart by the sum of the message
+// digits, each coset followed by its own tails in F3^2: (1,1) and (2,2), (2,1) and (1,2), or
+// (0,0). A word at distance 2 from one coset lies at distance 3 from both others, which is
+// what lets five tails do the work of nine: 1215 rows of length 13 at radius 3.
+Code GolayWithTails() {
+    const auto tails = TailSets('g');
+    const Code g = TernaryGolay(false); // word m carries the message digits of m
+    Code c;
+    for (uint64_t m = 0; m < g.size(); ++m) {
+        int sum = 0;
+        for (uint64_t x = m; x; x /= 3) sum += int(x % 3);
+        for (const auto& t : tails[sum % 3]) {
+            Word w = g[m];
+            w.tern |= uint32_t(t[0]) << 22 | uint32_t(t[1]) << 24;
+            c.push_back(w);
+        }
     }
     return c;
 }
@@ -1136,10 +1167,18 @@ std::vector<Isometry> GroupOf(int n, const std::string& spec) {
     return gens;
 }
 
-struct OrbitCover {
-    std::vector<uint32_t> orbitOf;  // point -> orbit
-    std::vector<uint32_t> rep, len; // per orbit: a member, the number of members
-    std::vector<std::vector<uint32_t>> coveredBy, covers; // orbit t <- orbits within r of t
+// A set cover with weights: every element must lie in a chosen set, at the least total weight
+// (rows) of the chosen sets.
+struct SetCover {
+    std::vector<uint32_t> len;                            // per set: its rows
+    std::vector<std::vector<uint32_t>> covers, coveredBy; // set -> elements, element -> sets
+};
+
+// Orbits are both the sets and the elements: orbit o covers orbit t when o holds a word
+// within r of t's representative.
+struct OrbitCover : SetCover {
+    std::vector<uint32_t> orbitOf; // point -> orbit
+    std::vector<uint32_t> rep;     // per orbit: a member
 };
 
 OrbitCover MakeOrbitCover(int n, int r, const std::vector<Isometry>& gens) {
@@ -1189,16 +1228,17 @@ OrbitCover MakeOrbitCover(int n, int r, const std::vector<Isometry>& gens) {
     return oc;
 }
 
-// Tabu search over a fixed number of orbits: a move takes an orbit t not yet covered and makes
-// the best exchange of a chosen orbit for one that covers t. A move is scored by the orbits it
+// Tabu search over a fixed number of sets: a move takes an element t not yet covered and makes
+// the best exchange of a chosen set for one that covers t. A move is scored by the elements it
 // uncovers (times 20) plus the rows it adds beyond `bound`; with no bound, plus the rows it
-// adds, so lighter orbits win ties. Once all is covered but the rows exceed the bound, t is
-// drawn from the orbits a random chosen one covers.
-bool TabuOrbits(const OrbitCover& oc, std::vector<uint32_t>& B, uint64_t maxMoves, int64_t bound,
-                Rng& rng) {
+// adds, so lighter sets win ties. Once all is covered but the rows exceed the bound, t is
+// drawn from the elements a random chosen set covers.
+bool TabuCover(const SetCover& oc, std::vector<uint32_t>& B, uint64_t maxMoves, int64_t bound,
+               Rng& rng) {
     constexpr int64_t kUncover = 20;
     constexpr uint64_t kTenure = 10;
-    const uint32_t m = uint32_t(oc.rep.size()), k = uint32_t(B.size());
+    const uint32_t m = uint32_t(oc.coveredBy.size()), sets = uint32_t(oc.covers.size());
+    const uint32_t k = uint32_t(B.size());
     const bool bounded = bound != INT64_MAX;
     std::vector<uint32_t> cnt(m, 0), who(m, 0), loss(k, 0), overlap(k, 0), touched;
     std::vector<uint32_t> unc, pos(m, UINT32_MAX);
@@ -1224,8 +1264,8 @@ bool TabuOrbits(const OrbitCover& oc, std::vector<uint32_t>& B, uint64_t maxMove
             ++loss[i];
         }
     };
-    std::vector<uint64_t> tabu(m, 0);
-    std::vector<uint8_t> chosen(m, 0);
+    std::vector<uint64_t> tabu(sets, 0);
+    std::vector<uint8_t> chosen(sets, 0);
     int64_t rows = 0;
     for (uint32_t o : B) chosen[o] = 1, rows += oc.len[o];
     auto excess = [&](int64_t w) { return w > bound ? w - bound : 0; };
@@ -1284,24 +1324,23 @@ const OrbitJob kOrbitJobs[] = {
     {9, 1, "blk3,ones,neg", 20000, 1395, 300000, 1},
 };
 
-// Greedy cover (most new orbits per row), then orbits are dropped one at a time while tabu
-// search repairs the rest; the lightest cover seen is kept. When it is heavier than the
-// target, tabu search with the target as bound runs from it with 0 to 3 more orbits.
-Code SearchOrbits(const OrbitJob& job) {
-    const OrbitCover oc = MakeOrbitCover(job.n, job.r, GroupOf(job.n, job.group));
-    const uint32_t m = uint32_t(oc.rep.size());
-    Rng rng(job.seed);
+// Greedy cover (most new elements per row), then sets are dropped one at a time while tabu
+// search repairs the rest; the lightest cover seen is kept. When it is heavier than `target`,
+// tabu search with the target as bound runs from it with 0 to 3 more sets.
+std::vector<uint32_t> SearchCover(const SetCover& oc, uint64_t moves, int64_t target,
+                                  uint64_t targetMoves, Rng& rng) {
+    const uint32_t m = uint32_t(oc.coveredBy.size()), sets = uint32_t(oc.covers.size());
     auto rows = [&](const std::vector<uint32_t>& b) {
         int64_t w = 0;
         for (uint32_t o : b) w += oc.len[o];
         return w;
     };
     std::vector<uint32_t> cnt(m, 0), best;
-    std::vector<uint8_t> chosen(m, 0);
+    std::vector<uint8_t> chosen(sets, 0);
     for (uint32_t left = m; left > 0;) {
         double top = -1;
         uint32_t pick = 0;
-        for (uint32_t o = 0; o < m; ++o) {
+        for (uint32_t o = 0; o < sets; ++o) {
             if (chosen[o]) continue;
             uint32_t g = 0;
             for (uint32_t t : oc.covers[o]) g += !cnt[t];
@@ -1322,34 +1361,131 @@ Code SearchOrbits(const OrbitJob& job) {
         for (uint32_t at : order) {
             std::vector<uint32_t> trial = cur;
             trial.erase(trial.begin() + at);
-            if (!TabuOrbits(oc, trial, job.moves, INT64_MAX, rng)) continue;
+            if (!TabuCover(oc, trial, moves, INT64_MAX, rng)) continue;
             cur = trial;
             progress = true;
             if (rows(cur) < rows(best)) best = cur;
             break;
         }
     }
-    for (int extra = 0; extra <= 3 && rows(best) > job.target; ++extra)
+    for (int extra = 0; extra <= 3 && rows(best) > target; ++extra)
         for (int attempt = 0; attempt < 3; ++attempt) {
             std::vector<uint32_t> trial = best;
             for (int e = 0; e < extra; ++e) {
                 uint32_t o;
-                do o = rng.Below(m);
+                do o = rng.Below(sets);
                 while (std::find(trial.begin(), trial.end(), o) != trial.end());
                 trial.push_back(o);
             }
-            if (TabuOrbits(oc, trial, job.targetMoves, job.target, rng)) {
+            if (TabuCover(oc, trial, targetMoves, target, rng)) {
                 best = trial;
                 break;
             }
         }
-    std::cerr << "  " << best.size() << " of " << m << " orbits, " << rows(best) << " rows\n";
+    std::cerr << "  " << best.size() << " of " << sets << " sets, " << rows(best) << " rows\n";
+    return best;
+}
+
+Code SearchOrbits(const OrbitJob& job) {
+    const OrbitCover oc = MakeOrbitCover(job.n, job.r, GroupOf(job.n, job.group));
+    const uint32_t m = uint32_t(oc.rep.size());
+    Rng rng(job.seed);
+    const std::vector<uint32_t> best =
+        SearchCover(oc, job.moves, job.target, job.targetMoves, rng);
     std::vector<uint8_t> in(m, 0);
     for (uint32_t o : best) in[o] = 1;
     Code c;
     for (uint32_t x = 0; x < oc.orbitOf.size(); ++x)
         if (in[oc.orbitOf[x]]) c.push_back(WordOf(x, job.n));
     return c;
+}
+
+// ---- split codes with tails -------------------------------------------------------------
+//
+// Codes C_0 x T_0 + C_1 x T_1 + C_2 x T_2 with fixed tails T_j in F3^L and searched parts C_j
+// in F3^n1. A word (u, v) is covered when some c in some C_j has d(u, c) <= r - d(v, T_j), so
+// v matters only through its profile (d(v, T_0), d(v, T_1), d(v, T_2)): the elements of the
+// cover are pairs (u, profile) and its sets are pairs (c, j) of weight |T_j|.
+
+// A job starts either from a code D of length n1 and radius r - 1 already in the table, each
+// word given a random part, plus `extra` random sets (the amalgamated sum with the Hamming
+// code when "h", but with the parts searched rather than read off a coordinate); or, with
+// extra < 0, from a greedy cover that loses sets while tabu search repairs it.
+struct TailJob {
+    int n1, r;
+    char tails;
+    int extra;
+    uint64_t moves;   // per tabu run
+    int64_t target;   // rows to reach (greedy start)
+    uint64_t rounds;  // tabu runs (start from D) or moves at the target (greedy start)
+    uint64_t seed;
+};
+const TailJob kTailJobs[] = {
+    {7, 3, 'g', -1, 20000, 60, 1000000, 1}, {7, 2, 'h', 0, 100000, 0, 20, 1},
+    {7, 3, 'h', 4, 100000, 0, 20, 1},       {9, 3, 'h', 0, 100000, 0, 20, 1},
+};
+
+Code SearchTails(const TailJob& job) {
+    const auto tails = TailSets(job.tails);
+    const int len = int(tails[0][0].size());
+    const uint32_t points = uint32_t(Pow(3, job.n1));
+    std::set<std::vector<int>> profiles;
+    for (uint64_t v = 0; v < Pow(3, len); ++v) {
+        std::vector<int> p;
+        for (const auto& tj : tails) {
+            int best = len;
+            for (const auto& t : tj) {
+                int d = 0;
+                uint64_t x = v;
+                for (int i = 0; i < len; ++i, x /= 3) d += int(x % 3) != t[i];
+                best = std::min(best, d);
+            }
+            p.push_back(best);
+        }
+        profiles.insert(p);
+    }
+    std::vector<Space> balls;
+    for (int rho = 0; rho <= job.r; ++rho) balls.emplace_back(job.n1, 0, rho);
+    SetCover sc;
+    sc.covers.resize(3 * size_t(points));
+    sc.coveredBy.resize(profiles.size() * points);
+    for (uint32_t j = 0; j < 3; ++j)
+        for (uint32_t c = 0; c < points; ++c) {
+            const uint32_t set = j * points + c;
+            sc.len.push_back(uint32_t(tails[j].size()));
+            uint32_t k = 0;
+            for (const auto& p : profiles) {
+                const int rho = job.r - p[j];
+                if (rho >= 0)
+                    for (uint32_t i = 0; i < balls[rho].ballSize; ++i) {
+                        const uint32_t e = k * points + balls[rho].BallOf(c)[i];
+                        sc.covers[set].push_back(e);
+                        sc.coveredBy[e].push_back(set);
+                    }
+                ++k;
+            }
+        }
+    Rng rng(job.seed);
+    std::vector<uint32_t> sets;
+    if (job.extra < 0) {
+        sets = SearchCover(sc, job.moves, job.target, job.rounds, rng);
+    } else {
+        for (const Word& w : Build(job.r - 1, job.n1, 0))
+            sets.push_back(uint32_t(rng.Below(3)) * points + uint32_t(IndexOf(w, job.n1)));
+        for (int e = 0; e < job.extra; ++e) sets.push_back(uint32_t(rng.Below(3 * uint64_t(points))));
+        bool ok = false;
+        for (uint64_t round = 0; round < job.rounds && !ok; ++round)
+            ok = TabuCover(sc, sets, job.moves, INT64_MAX, rng);
+        if (!ok) return {};
+    }
+    Code code;
+    for (uint32_t set : sets)
+        for (const auto& t : tails[set / points]) {
+            Word w = WordOf(set % points, job.n1);
+            for (int i = 0; i < len; ++i) w.tern |= uint32_t(t[i]) << (2 * (job.n1 + i));
+            code.push_back(w);
+        }
+    return code;
 }
 
 // ---- amalgamated direct sum ---------------------------------------------------------------
@@ -1613,6 +1749,16 @@ int main(int argc, char** argv) {
                   << Covers(q == 3 ? n : 0, q == 2 ? n : 0, r, cc) << "\n";
         return 0;
     }
+    if (args.size() == 8 && args[0] == "--tails") { // n1 r tails moves target targetMoves seed
+        const TailJob job{std::stoi(args[1]), std::stoi(args[2]), args[3][0], -1,
+                          std::stoull(args[4]), std::stoll(args[5]), std::stoull(args[6]),
+                          std::stoull(args[7])};
+        Code c = SearchTails(job);
+        Normalise(c);
+        const int n = job.n1 + int(TailSets(job.tails)[0][0].size());
+        std::cout << "rows=" << c.size() << " covers=" << Covers(n, 0, job.r, c) << "\n";
+        return 0;
+    }
     if (args.size() == 8 && args[0] == "--orbits") { // n r group moves target targetMoves seed
         const OrbitJob job{std::stoi(args[1]), std::stoi(args[2]), args[3].c_str(), std::stoull(args[4]),
                            std::stoll(args[5]), std::stoull(args[6]), std::stoull(args[7])};
@@ -1649,6 +1795,7 @@ int main(int argc, char** argv) {
     SetBase(1, 13, 0, TernaryHamming(3), "ternary Hamming [13,10]");
     SetBase(2, 11, 0, TernaryGolay(false), "ternary Golay [11,6]");
     SetBase(3, 12, 0, TernaryGolay(true), "extended ternary Golay [12,6]");
+    SetBase(3, 13, 0, GolayWithTails(), "ternary Golay [11,6] in three cosets with tails");
     SetBase(1, 0, 7, BinaryHamming7(), "binary Hamming [7,4]");
     RelaxAll();
 
@@ -1688,6 +1835,17 @@ int main(int argc, char** argv) {
             const uint64_t before = table[job.r][n][0].size;
             SetBase(job.r, n, 0, SearchOrbits(job), std::string("union of orbits of ") + job.group);
             std::cerr << "orbits n=" << n << " r=" << job.r << " " << job.group << ": " << before
+                      << " -> " << table[job.r][n][0].size << "\n";
+        }
+        for (const TailJob& job : kTailJobs) {
+            if (job.n1 + int(TailSets(job.tails)[0][0].size()) != n) continue;
+            const uint64_t before = table[job.r][n][0].size;
+            const Code c = SearchTails(job);
+            if (!c.empty())
+                SetBase(job.r, n, 0, c,
+                        job.tails == 'h' ? "three parts with the Hamming [4,2] code's tails"
+                                         : "three parts with two-position tails");
+            std::cerr << "tails n=" << n << " r=" << job.r << " " << job.tails << ": " << before
                       << " -> " << table[job.r][n][0].size << "\n";
         }
         RelaxAll();
