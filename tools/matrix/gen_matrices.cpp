@@ -193,6 +193,12 @@ std::vector<std::vector<std::vector<int>>> TailSets(char name) {
     return t;
 }
 
+// w with the tail's digits from position `at` on.
+Word WithTail(Word w, int at, const std::vector<int>& tail) {
+    for (size_t i = 0; i < tail.size(); ++i) w.tern |= uint32_t(tail[i]) << (2 * (at + int(i)));
+    return w;
+}
+
 // The Golay code in three cosets of a [11,5] subcode, told apart by the sum of the message
 // digits, each coset followed by its own tails in F3^2: (1,1) and (2,2), (2,1) and (1,2), or
 // (0,0). A word at distance 2 from one coset lies at distance 3 from both others, which is
@@ -204,11 +210,7 @@ Code GolayWithTails() {
     for (uint64_t m = 0; m < g.size(); ++m) {
         int sum = 0;
         for (uint64_t x = m; x; x /= 3) sum += int(x % 3);
-        for (const auto& t : tails[sum % 3]) {
-            Word w = g[m];
-            w.tern |= uint32_t(t[0]) << 22 | uint32_t(t[1]) << 24;
-            c.push_back(w);
-        }
+        for (const auto& t : tails[sum % 3]) c.push_back(WithTail(g[m], 11, t));
     }
     return c;
 }
@@ -1240,29 +1242,26 @@ bool TabuCover(const SetCover& oc, std::vector<uint32_t>& B, uint64_t maxMoves, 
     const uint32_t m = uint32_t(oc.coveredBy.size()), sets = uint32_t(oc.covers.size());
     const uint32_t k = uint32_t(B.size());
     const bool bounded = bound != INT64_MAX;
-    std::vector<uint32_t> cnt(m, 0), who(m, 0), loss(k, 0), overlap(k, 0), touched;
-    std::vector<uint32_t> unc, pos(m, UINT32_MAX);
+    Coverage cv;
+    std::vector<uint32_t>&cnt = cv.cnt, &who = cv.who, &unc = cv.unc;
+    std::vector<uint32_t> loss(k, 0), overlap(k, 0), touched;
+    cnt.assign(m, 0);
+    who.assign(m, 0);
     for (uint32_t i = 0; i < k; ++i)
         for (uint32_t t : oc.covers[B[i]]) ++cnt[t], who[t] += i;
+    cv.ListUncovered();
     for (uint32_t t = 0; t < m; ++t)
-        if (!cnt[t]) pos[t] = uint32_t(unc.size()), unc.push_back(t);
-        else if (cnt[t] == 1) ++loss[who[t]];
+        if (cnt[t] == 1) ++loss[who[t]];
+    // loss[i]: the elements only set i covers.
     auto dec = [&](uint32_t t, uint32_t i) {
-        who[t] -= i;
-        if (--cnt[t] == 0) pos[t] = uint32_t(unc.size()), unc.push_back(t), --loss[i];
+        cv.Dec(t, i);
+        if (cnt[t] == 0) --loss[i];
         else if (cnt[t] == 1) ++loss[who[t]];
     };
     auto inc = [&](uint32_t t, uint32_t i) {
         if (cnt[t] == 1) --loss[who[t]];
-        who[t] += i;
-        if (cnt[t]++ == 0) {
-            const uint32_t at = pos[t], last = unc.back();
-            unc[at] = last;
-            pos[last] = at;
-            unc.pop_back();
-            pos[t] = UINT32_MAX;
-            ++loss[i];
-        }
+        cv.Inc(t, i);
+        if (cnt[t] == 1) ++loss[i];
     };
     std::vector<uint64_t> tabu(sets, 0);
     std::vector<uint8_t> chosen(sets, 0);
@@ -1480,11 +1479,8 @@ Code SearchTails(const TailJob& job) {
     }
     Code code;
     for (uint32_t set : sets)
-        for (const auto& t : tails[set / points]) {
-            Word w = WordOf(set % points, job.n1);
-            for (int i = 0; i < len; ++i) w.tern |= uint32_t(t[i]) << (2 * (job.n1 + i));
-            code.push_back(w);
-        }
+        for (const auto& t : tails[set / points])
+            code.push_back(WithTail(WordOf(set % points, job.n1), job.n1, t));
     return code;
 }
 
