@@ -22,46 +22,46 @@ struct NameId {
 };
 
 constexpr NameId kNames[] = {
-    {"负场数", 1},
-    {"平场数", 2},
-    {"胜场数", 4},
-    {"胜平场数", 5},
-    {"胜负场数", 6},
-    {"平负场数", 7},
-    {"胜平场数差", 8},
-    {"胜负场数差", 9},
-    {"平负场数差", 10},
-    {"积分和", 21},
-    {"邻号间距和", 25},
-    {"号码位积和", 26},
-    {"邻号乘积和", 27},
-    {"主场连负", 41},
-    {"主场连平", 42},
-    {"主场连胜", 44},
-    {"连号个数", 45},
-    {"胜平连号", 47},
-    {"胜负连号", 48},
-    {"平负连号", 49},
-    {"断点数", 51},
-    {"奇偶断点", 53},
-    {"大小断点", 54},
-    {"极号间距", 61},
-    {"号码散度", 62},
-    {"数字AC值", 63},
-    {"数字大小特征", 72},
-    {"数字奇偶特征", 73},
-    {"最大负间隔", 81},
-    {"最大平间隔", 82},
-    {"最大胜间隔", 84},
-    {"赔率和", 91},
-    {"赔率积", 92},
-    {"赔率均值", 93},
-    {"首赔均值", 94},
-    {"次赔均值", 95},
-    {"末赔均值", 96},
-    {"主赔均值", 97},
-    {"平赔均值", 98},
-    {"客赔均值", 99},
+    {"负场数", TIndicator::Losses},
+    {"平场数", TIndicator::Draws},
+    {"胜场数", TIndicator::Wins},
+    {"胜平场数", TIndicator::WinsDraws},
+    {"胜负场数", TIndicator::WinsLosses},
+    {"平负场数", TIndicator::DrawsLosses},
+    {"胜平场数差", TIndicator::WinsLessDraws},
+    {"胜负场数差", TIndicator::WinsLessLosses},
+    {"平负场数差", TIndicator::DrawsLessLosses},
+    {"积分和", TIndicator::PointSum},
+    {"邻号间距和", TIndicator::NeighbourDistance},
+    {"号码位积和", TIndicator::PositionProduct},
+    {"邻号乘积和", TIndicator::NeighbourProduct},
+    {"主场连负", TIndicator::LossRun},
+    {"主场连平", TIndicator::DrawRun},
+    {"主场连胜", TIndicator::WinRun},
+    {"连号个数", TIndicator::SameNeighbours},
+    {"胜平连号", TIndicator::WinDrawRun},
+    {"胜负连号", TIndicator::WinLossRun},
+    {"平负连号", TIndicator::DrawLossRun},
+    {"断点数", TIndicator::Breaks},
+    {"奇偶断点", TIndicator::ParityBreaks},
+    {"大小断点", TIndicator::SizeBreaks},
+    {"极号间距", TIndicator::CodeSpan},
+    {"号码散度", TIndicator::Dispersion},
+    {"数字AC值", TIndicator::AcValue},
+    {"数字大小特征", TIndicator::SizePattern},
+    {"数字奇偶特征", TIndicator::ParityPattern},
+    {"最大负间隔", TIndicator::LossGap},
+    {"最大平间隔", TIndicator::DrawGap},
+    {"最大胜间隔", TIndicator::WinGap},
+    {"赔率和", TIndicator::OddsSum},
+    {"赔率积", TIndicator::OddsProduct},
+    {"赔率均值", TIndicator::OddsAverage},
+    {"首赔均值", TIndicator::FirstOddsAverage},
+    {"次赔均值", TIndicator::SecondOddsAverage},
+    {"末赔均值", TIndicator::ThirdOddsAverage},
+    {"主赔均值", TIndicator::HomeOddsAverage},
+    {"平赔均值", TIndicator::DrawOddsAverage},
+    {"客赔均值", TIndicator::AwayOddsAverage},
     {"常用过滤", 501},
     {"分组场次过滤", 505},
     {"号码和值过滤", 506},
@@ -259,86 +259,86 @@ int AcValue(const View& v) {
 int32_t ValueOf(int32_t id, const View& v) {
     constexpr uint32_t k0 = 1u << 0, k1 = 1u << 1, k3 = 1u << 3;
     switch (id) {
-    case 1:
+    case TIndicator::Losses:
         return CountWhere(v, k0);
-    case 2:
+    case TIndicator::Draws:
         return CountWhere(v, k1);
-    case 4:
+    case TIndicator::Wins:
         return CountWhere(v, k3);
-    case 5:
+    case TIndicator::WinsDraws:
         return CountWhere(v, k3 | k1);
-    case 6:
+    case TIndicator::WinsLosses:
         return CountWhere(v, k3 | k0);
-    case 7:
+    case TIndicator::DrawsLosses:
         return CountWhere(v, k1 | k0);
-    case 8:
+    case TIndicator::WinsLessDraws:
         return CountDifference(v, 3, 1);
-    case 9:
+    case TIndicator::WinsLessLosses:
         return CountDifference(v, 3, 0);
-    case 10:
+    case TIndicator::DrawsLessLosses:
         return CountDifference(v, 1, 0);
-    case 21: {
+    case TIndicator::PointSum: {
         int s = 0;
         for (int i = 0; i < v.n; ++i) s += v.c[i];
         return s;
     }
-    case 25: {
+    case TIndicator::NeighbourDistance: {
         int s = 0;
         for (int i = 1; i < v.n; ++i) s += std::abs(v.c[i] - v.c[i - 1]);
         return s;
     }
-    case 26: {
+    case TIndicator::PositionProduct: {
         int s = 0;
         for (int i = 0; i < v.n; ++i) s += v.pos[i] * v.c[i];
         return s;
     }
-    case 27: {
+    case TIndicator::NeighbourProduct: {
         int s = 0;
         for (int i = 1; i < v.n; ++i) s += v.c[i] * v.c[i - 1];
         return s;
     }
-    case 41:
+    case TIndicator::LossRun:
         return LongestRun(v, 0);
-    case 42:
+    case TIndicator::DrawRun:
         return LongestRun(v, 1);
-    case 44:
+    case TIndicator::WinRun:
         return LongestRun(v, 3);
-    case 45:
-    case 51: {
+    case TIndicator::SameNeighbours:
+    case TIndicator::Breaks: {
         int same = 0;
         for (int i = 1; i < v.n; ++i) same += v.c[i] == v.c[i - 1];
-        return id == 45 ? same : std::max(v.n - 1, 0) - same;
+        return id == TIndicator::SameNeighbours ? same : std::max(v.n - 1, 0) - same;
     }
-    case 47:
+    case TIndicator::WinDrawRun:
         return LongestPairRun(v, 3, 1);
-    case 48:
+    case TIndicator::WinLossRun:
         return LongestPairRun(v, 3, 0);
-    case 49:
+    case TIndicator::DrawLossRun:
         return LongestPairRun(v, 1, 0);
-    case 53: {
+    case TIndicator::ParityBreaks: {
         int s = 0;
         for (int i = 1; i < v.n; ++i) s += (v.c[i] & 1) != (v.c[i - 1] & 1);
         return s;
     }
-    case 54: {
+    case TIndicator::SizeBreaks: {
         int s = 0;
         for (int i = 1; i < v.n; ++i) s += (v.c[i] > 1) != (v.c[i - 1] > 1);
         return s;
     }
-    case 61: {
+    case TIndicator::CodeSpan: {
         if (v.n == 0) return 0;
         const auto [lo, hi] = std::minmax_element(v.c, v.c + v.n);
         return *hi - *lo;
     }
-    case 62:
+    case TIndicator::Dispersion:
         return Dispersion(v);
-    case 63:
+    case TIndicator::AcValue:
         return AcValue(v);
-    case 81:
+    case TIndicator::LossGap:
         return LargestGap(v, 0);
-    case 82:
+    case TIndicator::DrawGap:
         return LargestGap(v, 1);
-    case 84:
+    case TIndicator::WinGap:
         return LargestGap(v, 3);
     default:
         return 0;
@@ -441,71 +441,71 @@ TBetMasks TBetMasks::FromBits(const TBinChipF& bits) {
 TLotFunc::TMaskIndicator TLotFunc::MaskIndicatorFor(int32_t id) {
     using M = const TBetMasks&;
     switch (id) {
-    case 1:
+    case TIndicator::Losses:
         return [](M m) -> int32_t { return Pc(m.Of[0]); };
-    case 2:
+    case TIndicator::Draws:
         return [](M m) -> int32_t { return Pc(m.Of[1]); };
-    case 4:
+    case TIndicator::Wins:
         return [](M m) -> int32_t { return Pc(m.Of[3]); };
-    case 5:
+    case TIndicator::WinsDraws:
         return [](M m) -> int32_t { return kMatches - Pc(m.Of[0]); };
-    case 6:
+    case TIndicator::WinsLosses:
         return [](M m) -> int32_t { return kMatches - Pc(m.Of[1]); };
-    case 7:
+    case TIndicator::DrawsLosses:
         return [](M m) -> int32_t { return kMatches - Pc(m.Of[3]); };
-    case 8:
+    case TIndicator::WinsLessDraws:
         return [](M m) -> int32_t { return Pc(m.Of[3]) - Pc(m.Of[1]); };
-    case 9:
+    case TIndicator::WinsLessLosses:
         return [](M m) -> int32_t { return Pc(m.Of[3]) - Pc(m.Of[0]); };
-    case 10:
+    case TIndicator::DrawsLessLosses:
         return [](M m) -> int32_t { return Pc(m.Of[1]) - Pc(m.Of[0]); };
-    case 21:
+    case TIndicator::PointSum:
         return [](M m) -> int32_t { return Pc(m.Of[1]) + 3 * Pc(m.Of[3]); };
-    case 25:
+    case TIndicator::NeighbourDistance:
         return [](M m) -> int32_t {
             return AdjacentPairs(m.Of[0], m.Of[1]) + 3 * AdjacentPairs(m.Of[0], m.Of[3]) +
                    2 * AdjacentPairs(m.Of[1], m.Of[3]);
         };
-    case 26:
+    case TIndicator::PositionProduct:
         return [](M m) -> int32_t { return Weight(m.Of[1]) + 3 * Weight(m.Of[3]); };
-    case 27:
+    case TIndicator::NeighbourProduct:
         return [](M m) -> int32_t {
             return AdjacentSame(m.Of[1]) + 3 * AdjacentPairs(m.Of[1], m.Of[3]) +
                    9 * AdjacentSame(m.Of[3]);
         };
-    case 41:
+    case TIndicator::LossRun:
         return [](M m) -> int32_t { return kTables.longestRun[m.Of[0]]; };
-    case 42:
+    case TIndicator::DrawRun:
         return [](M m) -> int32_t { return kTables.longestRun[m.Of[1]]; };
-    case 44:
+    case TIndicator::WinRun:
         return [](M m) -> int32_t { return kTables.longestRun[m.Of[3]]; };
-    case 45:
+    case TIndicator::SameNeighbours:
         return [](M m) -> int32_t {
             return AdjacentSame(m.Of[0]) + AdjacentSame(m.Of[1]) + AdjacentSame(m.Of[3]);
         };
-    case 51:
+    case TIndicator::Breaks:
         return [](M m) -> int32_t {
             return kMatches - 1 -
                    (AdjacentSame(m.Of[0]) + AdjacentSame(m.Of[1]) + AdjacentSame(m.Of[3]));
         };
-    case 47:
+    case TIndicator::WinDrawRun:
         return [](M m) -> int32_t { return PairRunOfMasks(m.Of[3], m.Of[1]); };
-    case 48:
+    case TIndicator::WinLossRun:
         return [](M m) -> int32_t { return PairRunOfMasks(m.Of[3], m.Of[0]); };
-    case 49:
+    case TIndicator::DrawLossRun:
         return [](M m) -> int32_t { return PairRunOfMasks(m.Of[1], m.Of[0]); };
-    case 53:
+    case TIndicator::ParityBreaks:
         return [](M m) -> int32_t {
             const uint32_t odd = m.Of[1] | m.Of[3];
             return Pc((odd ^ (odd >> 1)) & kPairs);
         };
-    case 54:
+    case TIndicator::SizeBreaks:
         return [](M m) -> int32_t { return Pc((m.Of[3] ^ (m.Of[3] >> 1)) & kPairs); };
-    case 81:
+    case TIndicator::LossGap:
         return [](M m) -> int32_t { return LargestGapOfMask(m.Of[0]); };
-    case 82:
+    case TIndicator::DrawGap:
         return [](M m) -> int32_t { return LargestGapOfMask(m.Of[1]); };
-    case 84:
+    case TIndicator::WinGap:
         return [](M m) -> int32_t { return LargestGapOfMask(m.Of[3]); };
     default:
         return nullptr;
@@ -626,34 +626,34 @@ bool TLotFunc::IndicatorRange(int32_t id, int& min, bool nonZeroMin, int& max) {
     min = 0;
     max = 14;
     switch (id) {
-    case 8:
-    case 9:
-    case 10:
+    case TIndicator::WinsLessDraws:
+    case TIndicator::WinsLessLosses:
+    case TIndicator::DrawsLessLosses:
         min = -14;
         break;
-    case 21:
+    case TIndicator::PointSum:
         max = 42;
         break;
-    case 25:
+    case TIndicator::NeighbourDistance:
         max = 39;
         break;
-    case 26:
+    case TIndicator::PositionProduct:
         max = 315;
         break;
-    case 27:
+    case TIndicator::NeighbourProduct:
         max = 117;
         break;
-    case 45:
-    case 51:
-    case 53:
-    case 54:
+    case TIndicator::SameNeighbours:
+    case TIndicator::Breaks:
+    case TIndicator::ParityBreaks:
+    case TIndicator::SizeBreaks:
         max = 13;
         break;
-    case 61:
-    case 62:
+    case TIndicator::CodeSpan:
+    case TIndicator::Dispersion:
         max = 3;
         break;
-    case 63:
+    case TIndicator::AcValue:
         min = nonZeroMin ? 1 : 0;
         max = 4;
         break;
@@ -669,13 +669,13 @@ int32_t TLotFunc::Indicator(int32_t id, const TBinChipD& codes) {
 
 int32_t TLotFunc::IndicatorMasked(int32_t id, const TBinChipD& codes, const TSelection& selection) {
     switch (id) {
-    case 47:
-    case 48:
-    case 49:
-    case 61:
-    case 63:
+    case TIndicator::WinDrawRun:
+    case TIndicator::WinLossRun:
+    case TIndicator::DrawLossRun:
+    case TIndicator::CodeSpan:
+    case TIndicator::AcValue:
         return 0;
-    case 62: {
+    case TIndicator::Dispersion: {
         // only which codes occur, and how often, matters
         int counts[4] = {0, 0, 0, 0};
         bool small = true;

@@ -45,6 +45,53 @@ struct TBetMasks {
     static TBetMasks FromBits(const TBinChipF& bits);
 };
 
+// The indicator numbers NameToId gives, named once for the code that
+// switches on them.
+struct TIndicator {
+    enum : int32_t {
+        Losses = 1,             // "负场数"
+        Draws = 2,              // "平场数"
+        Wins = 4,               // "胜场数"
+        WinsDraws = 5,          // "胜平场数"
+        WinsLosses = 6,         // "胜负场数"
+        DrawsLosses = 7,        // "平负场数"
+        WinsLessDraws = 8,      // "胜平场数差"
+        WinsLessLosses = 9,     // "胜负场数差"
+        DrawsLessLosses = 10,   // "平负场数差"
+        PointSum = 21,          // "积分和"
+        NeighbourDistance = 25, // "邻号间距和"
+        PositionProduct = 26,   // "号码位积和"
+        NeighbourProduct = 27,  // "邻号乘积和"
+        LossRun = 41,           // "主场连负"
+        DrawRun = 42,           // "主场连平"
+        WinRun = 44,            // "主场连胜"
+        SameNeighbours = 45,    // "连号个数"
+        WinDrawRun = 47,        // "胜平连号"
+        WinLossRun = 48,        // "胜负连号"
+        DrawLossRun = 49,       // "平负连号"
+        Breaks = 51,            // "断点数"
+        ParityBreaks = 53,      // "奇偶断点"
+        SizeBreaks = 54,        // "大小断点"
+        CodeSpan = 61,          // "极号间距"
+        Dispersion = 62,        // "号码散度"
+        AcValue = 63,           // "数字AC值"
+        SizePattern = 72,       // "数字大小特征"
+        ParityPattern = 73,     // "数字奇偶特征"
+        LossGap = 81,           // "最大负间隔"
+        DrawGap = 82,           // "最大平间隔"
+        WinGap = 84,            // "最大胜间隔"
+        OddsSum = 91,           // "赔率和"
+        OddsProduct = 92,       // "赔率积"
+        OddsAverage = 93,       // "赔率均值"
+        FirstOddsAverage = 94,  // "首赔均值"
+        SecondOddsAverage = 95, // "次赔均值"
+        ThirdOddsAverage = 96,  // "末赔均值"
+        HomeOddsAverage = 97,   // "主赔均值"
+        DrawOddsAverage = 98,   // "平赔均值"
+        AwayOddsAverage = 99,   // "客赔均值"
+    };
+};
+
 struct TLotFunc : TLotFuncBase {
     static int32_t NameToId(std::string_view name);
     static bool IndicatorRange(int32_t id, int& min, bool nonZeroMin, int& max);

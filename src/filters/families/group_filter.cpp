@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 
+#include "core/lot_func.h"
 #include "core/str_util.h"
 #include "core/text_codec.h"
 
@@ -120,16 +121,16 @@ TGroupValue::TGroupValue(int32_t id, const TPositionSet& positions) : id_(id) {
         if (positions[i]) group_ |= static_cast<uint16_t>(1u << i);
     }
     switch (id) {
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 21:
+    case TIndicator::Losses:
+    case TIndicator::Draws:
+    case TIndicator::Wins:
+    case TIndicator::WinsDraws:
+    case TIndicator::WinsLosses:
+    case TIndicator::DrawsLosses:
+    case TIndicator::WinsLessDraws:
+    case TIndicator::WinsLessLosses:
+    case TIndicator::DrawsLessLosses:
+    case TIndicator::PointSum:
         countsOnly_ = true;
         break;
     default:
@@ -144,25 +145,25 @@ int32_t TGroupValue::Of(const TCurrentBet& bet) const {
     const int32_t c1 = PopCount(bet.Masks.Of[1] & group_);
     const int32_t c3 = PopCount(bet.Masks.Of[3] & group_);
     switch (id_) {
-    case 1:
+    case TIndicator::Losses:
         return c0;
-    case 2:
+    case TIndicator::Draws:
         return c1;
-    case 4:
+    case TIndicator::Wins:
         return c3;
-    case 5:
+    case TIndicator::WinsDraws:
         return c3 + c1;
-    case 6:
+    case TIndicator::WinsLosses:
         return c3 + c0;
-    case 7:
+    case TIndicator::DrawsLosses:
         return c1 + c0;
-    case 8:
+    case TIndicator::WinsLessDraws:
         return c3 - c1;
-    case 9:
+    case TIndicator::WinsLessLosses:
         return c3 - c0;
-    case 10:
+    case TIndicator::DrawsLessLosses:
         return c1 - c0;
-    default: // 21, the point sum
+    default: // the point sum
         return c1 + 3 * c3;
     }
 }
