@@ -145,7 +145,7 @@ std::string TEuroBet::ReadOddsFile(const std::filesystem::path& file) {
     return Trim(entry.substr(0, bytes));
 }
 
-bool TEuroBet::CheckOddsText(std::string_view text, std::string& error) {
+bool TEuroBet::CheckOddsText(std::string_view text, std::string& error, bool missingAllowed) {
     static constexpr std::array<std::string_view, 3> kKinds{"主胜", "平", "客胜"};
     const std::vector<std::string_view> values = OddsLines(TrimView(text));
     if (values.size() != 3 * kMatches) {
@@ -159,6 +159,7 @@ bool TEuroBet::CheckOddsText(std::string_view text, std::string& error) {
         const std::string_view v = TrimView(values[i]);
         TCurrency odds = 0;
         if (v.empty() || v == "-") {
+            if (missingAllowed) continue;
             error = "对不起，" + where + "为空！";
             return false;
         }

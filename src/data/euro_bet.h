@@ -71,8 +71,11 @@ public:
     static constexpr size_t kMaxOddsFileBytes = size_t{1} << 20;
     // True when the text holds exactly the 14 matches' three odds, every one
     // a number above 0 and below kMaxOddsValue; else false with a message
-    // naming the first fault. Filters and files take only such odds.
-    static bool CheckOddsText(std::string_view text, std::string& error);
+    // naming the first fault. Files and the odds grids take only such odds;
+    // the filters also take missing odds (empty or "-", read as 0) when
+    // missingAllowed, as a match without odds (a void match) has none.
+    static bool CheckOddsText(std::string_view text, std::string& error,
+                              bool missingAllowed = false);
     // ReadOddsFile, then CheckOddsText; false with a message and an empty
     // text when the file is missing, of another form or its odds are not whole.
     static bool ReadCheckedOddsFile(const std::filesystem::path& file, std::string& odds,

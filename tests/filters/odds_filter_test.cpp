@@ -24,11 +24,16 @@ namespace {
 // [match][slot], slot 0 home (code 3), 1 draw (code 1), 2 away (code 0); ten-thousandths.
 using THandOdds = std::array<std::array<int64_t, 3>, kMatches>;
 
+// A match without odds ("-" or empty, a void match) has 0 for all three.
 THandOdds HandOdds(const std::string& text) {
     THandOdds odds{};
     const auto v = SplitAt(text, '#');
-    for (size_t i = 0; i < 3 * kMatches; ++i)
-        odds[i / 3][i % 3] = std::llround(std::stod(v.at(i)) * 10000);
+    for (size_t i = 0; i < 3 * kMatches; i += 3) {
+        const std::string first = Trim(v.at(i));
+        if (first.empty() || first == "-") continue;
+        for (size_t j = 0; j < 3; ++j)
+            odds[i / 3][j] = std::llround(std::stod(v.at(i + j)) * 10000);
+    }
     return odds;
 }
 
@@ -154,6 +159,8 @@ std::vector<THandLine> HandLines(const THandOdds& odds, const std::vector<std::s
         std::vector<int64_t> values;
         for (const auto& bet : bets)
             if (const int64_t v = HandValue(odds, kind, bet, group); v > 0) values.push_back(v);
+        // a product over a match without odds is 0 for every bet: no value
+        if (values.empty()) values.push_back(10000);
         std::sort(values.begin(), values.end());
         const int64_t lo = values[values.size() * 2 / 5], hi = values[values.size() * 7 / 10];
         const bool del = k % 3 == 1;
@@ -171,10 +178,9 @@ bool HandFails(const THandLine& line, int64_t v) {
     return line.Delete ? in : !in;
 }
 
-class OddFzKinds : public ::testing::TestWithParam<std::optional<std::pair<int, int>>> {};
-
-TEST_P(OddFzKinds, EveryKindJudgesAsItsValueOverTheGroup) {
-    const std::string oddsText = TableOdds();
+// Every kind over the table's bets, each line's value and verdict against
+// the hand computation.
+void CheckKindsByHand(const std::string& oddsText, std::optional<std::pair<int, int>> tolerance) {
     const THandOdds odds = HandOdds(oddsText);
     const auto bets = TableBets();
     const auto lines = HandLines(odds, bets);
@@ -182,7 +188,7 @@ TEST_P(OddFzKinds, EveryKindJudgesAsItsValueOverTheGroup) {
     for (const auto& l : lines) texts.push_back(l.Text);
 
     TOddFzFilter filter;
-    filter.Text = ToleranceLine(GetParam()) + TOddsFilterView::OddFzText(oddsText, texts);
+    filter.Text = ToleranceLine(tolerance) + TOddsFilterView::OddFzText(oddsText, texts);
     ASSERT_TRUE(filter.Init()) << filter.InitError();
     ASSERT_EQ(filter.Items.size(), lines.size());
     int removed = 0, kept = 0;
@@ -200,13 +206,19 @@ TEST_P(OddFzKinds, EveryKindJudgesAsItsValueOverTheGroup) {
             EXPECT_EQ(debug.Items[i].Value, Fixed2(v)) << bet << " " << lines[i].Text;
             EXPECT_EQ(debug.Items[i].Verdict, fails ? 1 : 0) << bet << " " << lines[i].Text;
         }
-        const bool out = RemovedBy(failed, GetParam());
+        const bool out = RemovedBy(failed, tolerance);
         EXPECT_EQ(filter.GetErrCount(current) != 0, out) << bet << " failed " << failed;
         (out ? removed : kept)++;
     }
     // the table tells something only when both verdicts occur
     EXPECT_GT(removed, 0);
     EXPECT_GT(kept, 0);
+}
+
+class OddFzKinds : public ::testing::TestWithParam<std::optional<std::pair<int, int>>> {};
+
+TEST_P(OddFzKinds, EveryKindJudgesAsItsValueOverTheGroup) {
+    CheckKindsByHand(TableOdds(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTolerance, OddFzKinds,
@@ -328,11 +340,15 @@ TEST(EuroBetFilter, EdgesOfTheSumAndOfTheFavouriteCount) {
         {",PL1:nnnnnnnnnnnnnnY", "33333333333330", true},
         {",PL1:nnnnnnnnnnnnnnY", std::string(14, '0'), true},
         {",PL3:Ynnnnnnnnnnnnnn", std::string(14, '1'), false},
+        // a shorter flag text does not allow the counts it lacks
+        {",PL1:nnnnnnnnnnnnnY", "33333333333330", false},
+        {",PL1:nnnnnnnnnnnnnY", std::string(14, '3'), true},
+        {",PL1:", std::string(14, '3'), true},
     };
     for (const auto& c : cases) {
         TEuroBetFilter filter;
         filter.Text = odds + c.items;
-        ASSERT_TRUE(filter.Init()) << c.items;
+        ASSERT_TRUE(filter.Init()) << c.items << filter.InitError();
         EXPECT_EQ(filter.GetErrCount(TCurrentBet::FromText(c.bet)) != 0, c.removed)
             << c.items << " " << c.bet;
     }
@@ -359,9 +375,8 @@ TEST(OddsFilters, DamagedConditionTextsAreRefused) {
     } badOdds[] = {
         {"13 matches", thirteen},
         {"15 matches", odds + "1.5#3.2#4.4#"},
-        {"empty value", replaced(first + "#", "#")},
-        {"missing value", replaced(first + "#", "-#")},
         {"not a number", replaced(first + "#", "abc#")},
+        {"not a number beside missing odds", replaced(first + "#", "-#abc")},
         {"zero odds", replaced(first + "#", "0#")},
         {"negative odds", replaced(first + "#", "-1.5#")},
         {"absurd odds", replaced(first + "#", "99999999#")},
@@ -381,7 +396,6 @@ TEST(OddsFilters, DamagedConditionTextsAreRefused) {
         odds + ",PLH:a~35",             // not a number
         odds + ",PLH:25",               // no maximum
         odds + ",PLH:25~3x",            // not a number
-        odds + ",PL1:YYYYnnnnnnnnnn",   // 14 flags
         odds + ",PL2:YYYYYYYYYYYYYYYY", // 16 flags
     };
     for (const auto& text : badEuro) {
@@ -440,14 +454,16 @@ struct TRealOdds {
     std::string Issue, Odds;
 };
 
-// Real issues whose 14 matches all have odds.
-std::vector<TRealOdds> RealOdds(size_t wanted) {
+// Real issues whose 14 matches all have odds, or those with a void match
+// (no odds, "-###").
+std::vector<TRealOdds> RealOdds(size_t wanted, bool withVoidMatch = false) {
     std::vector<TRealOdds> found;
     std::ifstream in(std::string(VELQUOR_TEST_DATA_DIR) + "/odds/average_odds.txt");
     std::string line;
     while (found.size() < wanted && std::getline(in, line)) {
         const auto f = SplitAt(Trim(line), '\t');
-        if (f.size() == 3 && f[2].find('-') == std::string::npos) found.push_back({f[0], f[2]});
+        if (f.size() == 3 && (f[2].find("-###") != std::string::npos) == withVoidMatch)
+            found.push_back({f[0], f[2]});
     }
     return found;
 }
@@ -495,6 +511,55 @@ TEST(OddsFilters, RealIssuesOverTheWholeSpaceKeepWhatACountByHandKeeps) {
         EXPECT_EQ(current.TotalBets() + removed.TotalBets(), kSpaceSize);
         EXPECT_GT(expected, 0) << issue.Issue;
     }
+}
+
+TEST(OddsFilters, ARealIssueWithAVoidMatchIsFilteredWithZeroOddsThere) {
+    const auto issues = RealOdds(1, true);
+    ASSERT_EQ(issues.size(), 1u);
+    const std::string& odds = issues[0].Odds;
+    const THandOdds hand = HandOdds(odds);
+    ASSERT_TRUE(std::any_of(hand.begin(), hand.end(),
+                            [](const auto& m) { return m == std::array<int64_t, 3>{}; }));
+
+    // 胜负赔率过滤 run over a store keeps what a count by hand keeps.
+    const auto bets = TableBets();
+    std::vector<int64_t> sums;
+    std::vector<int> favourites;
+    for (const auto& bet : bets) {
+        int64_t sum = 0;
+        int n = 0;
+        for (int m = 0; m < kMatches; ++m) {
+            sum += hand[m][SlotOf(bet[m])];
+            n += bet[m] == RankedCode(hand, m, 0);
+        }
+        sums.push_back(sum);
+        favourites.push_back(n);
+    }
+    std::vector<int64_t> sorted = sums;
+    std::sort(sorted.begin(), sorted.end());
+    const int64_t lo = sorted[sorted.size() / 4], hi = sorted[sorted.size() * 3 / 4];
+    const std::string allowed = "nnnYYYYYYYnnnnn";
+    TFilterFactory scheme;
+    scheme.FilterByName("胜负赔率过滤")->Text =
+        odds + ",PLH:" + Fixed4(lo) + "~" + Fixed4(hi) + ",PL1:" + allowed;
+    testing::TScriptedPrompt prompt;
+    ASSERT_TRUE(scheme.InitAll(prompt)) << issues[0].Issue << " " << scheme.Items(0)->InitError();
+    TChipStream current, removed;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < bets.size(); ++i) {
+        current.AddText(bets[i]);
+        if (sums[i] >= lo && sums[i] <= hi && allowed[favourites[i]] == 'Y')
+            expected.push_back(bets[i]);
+    }
+    ASSERT_TRUE(TFilterExecution::FilterLoop(current, removed, scheme, nullptr));
+    std::vector<std::string> kept;
+    current.GetTextList(kept, false);
+    EXPECT_EQ(kept, expected) << issues[0].Issue;
+    EXPECT_FALSE(expected.empty());
+    EXPECT_GT(removed.TotalBets(), 0);
+
+    // 分组赔率过滤: every kind as computed by hand with those zeros.
+    CheckKindsByHand(odds, std::nullopt);
 }
 
 } // namespace

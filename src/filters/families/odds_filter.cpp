@@ -37,7 +37,8 @@ std::string Decimal2(TCurrency v) {
 bool TakeOdds(std::string_view text, TOddsRecord& odds, std::array<TBinChipD, 3>& codes,
               TOddsChoices& choices, std::string& error) {
     std::string why;
-    if (!TEuroBet::CheckOddsText(text, why)) {
+    // A void match has no odds; they read as 0. Anything else must be a number.
+    if (!TEuroBet::CheckOddsText(text, why, true)) {
         error = OddsError(why);
         return false;
     }
@@ -134,11 +135,13 @@ bool TEuroBetFilter::Prepare() {
             sumItem_ = item;
         } else if (key == "PL1" || key == "PL2" || key == "PL3") {
             const size_t c = static_cast<size_t>(key[2] - '1');
-            if (value.size() != kMatches + 1) {
+            // A shorter text leaves the counts it lacks not allowed.
+            if (value.size() > kMatches + 1) {
                 initError_ = "过滤条件“" + QuoteInput(item) + "”应有 15 个命中场数标记";
                 return false;
             }
-            for (size_t k = 0; k <= kMatches; ++k) CountAllowed[c][k] = value[k] == 'Y';
+            for (size_t k = 0; k <= kMatches; ++k)
+                CountAllowed[c][k] = k < value.size() && value[k] == 'Y';
             CountOn[c] = true;
             countItems_[c] = item;
         }
@@ -187,15 +190,15 @@ void TEuroBetFilter::Debug(const TCurrentBet& bet, bool showAll, TDebugResult& r
 
 const std::array<std::pair<std::string_view, int32_t>, 9>& TOddFzFilter::Kinds() {
     static const std::array<std::pair<std::string_view, int32_t>, 9> kinds{{
-        {"赔率和", 91},
-        {"赔率积", 92},
-        {"赔率均值", 93},
-        {"首赔均值", 94},
-        {"次赔均值", 95},
-        {"末赔均值", 96},
-        {"主赔均值", 97},
-        {"平赔均值", 98},
-        {"客赔均值", 99},
+        {"赔率和", TIndicator::OddsSum},
+        {"赔率积", TIndicator::OddsProduct},
+        {"赔率均值", TIndicator::OddsAverage},
+        {"首赔均值", TIndicator::FirstOddsAverage},
+        {"次赔均值", TIndicator::SecondOddsAverage},
+        {"末赔均值", TIndicator::ThirdOddsAverage},
+        {"主赔均值", TIndicator::HomeOddsAverage},
+        {"平赔均值", TIndicator::DrawOddsAverage},
+        {"客赔均值", TIndicator::AwayOddsAverage},
     }};
     return kinds;
 }
@@ -252,10 +255,16 @@ bool TOddFzFilter::Prepare() {
             ++p.GroupSize;
             for (int code : {0, 1, 3}) {
                 bool counted = true;
-                if (item.Kind >= 94 && item.Kind <= 96)
-                    counted = FavCodes[static_cast<size_t>(item.Kind - 94)][m] == code;
-                else if (item.Kind >= 97 && item.Kind <= 99)
-                    counted = code == (item.Kind == 97 ? 3 : item.Kind == 98 ? 1 : 0);
+                if (item.Kind >= TIndicator::FirstOddsAverage &&
+                    item.Kind <= TIndicator::ThirdOddsAverage)
+                    counted =
+                        FavCodes[static_cast<size_t>(item.Kind - TIndicator::FirstOddsAverage)]
+                                [m] == code;
+                else if (item.Kind >= TIndicator::HomeOddsAverage &&
+                         item.Kind <= TIndicator::AwayOddsAverage)
+                    counted = code == (item.Kind == TIndicator::HomeOddsAverage   ? 3
+                                       : item.Kind == TIndicator::DrawOddsAverage ? 1
+                                                                                  : 0);
                 if (!counted) continue;
                 p.Adds[m][CodeBit[code]] = OddsRec[m][kSlotOfCode[code]];
                 p.Counted[code] |= static_cast<uint16_t>(1u << m);
@@ -268,7 +277,7 @@ bool TOddFzFilter::Prepare() {
 TCurrency TOddFzFilter::PlainValueOf(size_t index, const TCurrentBet& bet) const {
     const TOddFzItem& item = Items[index];
     const TPlainItem& p = plain_[index];
-    if (item.Kind == 92) {
+    if (item.Kind == TIndicator::OddsProduct) {
         // rounded after every match, in match order, as OddsProductAt does
         TCurrency product = kCurrencyOne;
         for (uint8_t m : p.Matches) product = MulOdds(product, p.Adds[m][bet.Bits[m] & 15]);
@@ -276,8 +285,10 @@ TCurrency TOddFzFilter::PlainValueOf(size_t index, const TCurrentBet& bet) const
     }
     TCurrency sum = 0;
     for (uint8_t m : p.Matches) sum += p.Adds[m][bet.Bits[m] & 15];
-    if (item.Kind == 93) return p.GroupSize == 0 ? 0 : RoundDivEven<int64_t>(sum, p.GroupSize);
-    if (item.Kind < 94 || item.Kind > 99) return sum;
+    if (item.Kind == TIndicator::OddsAverage)
+        return p.GroupSize == 0 ? 0 : RoundDivEven<int64_t>(sum, p.GroupSize);
+    if (item.Kind < TIndicator::FirstOddsAverage || item.Kind > TIndicator::AwayOddsAverage)
+        return sum;
     const int count = std::popcount(static_cast<unsigned>((bet.Masks.Of[0] & p.Counted[0]) |
                                                           (bet.Masks.Of[1] & p.Counted[1]) |
                                                           (bet.Masks.Of[3] & p.Counted[3])));
@@ -287,20 +298,21 @@ TCurrency TOddFzFilter::PlainValueOf(size_t index, const TCurrentBet& bet) const
 TCurrency TOddFzFilter::ValueOf(const TOddFzItem& item, const TCurrentBet& bet) const {
     const TBinChipD& codes = bet.Codes();
     switch (item.Kind) {
-    case 92:
+    case TIndicator::OddsProduct:
         return TEuroBet::OddsProductAt(OddsRec, codes, item.Positions);
-    case 93:
+    case TIndicator::OddsAverage:
         return TEuroBet::OddsAvgAt(OddsRec, codes, item.Positions);
-    case 94:
-    case 95:
-    case 96:
-        return TEuroBet::OddsAvgAtEqual(OddsRec, codes, item.Positions,
-                                        FavCodes[static_cast<size_t>(item.Kind - 94)]);
-    case 97:
+    case TIndicator::FirstOddsAverage:
+    case TIndicator::SecondOddsAverage:
+    case TIndicator::ThirdOddsAverage:
+        return TEuroBet::OddsAvgAtEqual(
+            OddsRec, codes, item.Positions,
+            FavCodes[static_cast<size_t>(item.Kind - TIndicator::FirstOddsAverage)]);
+    case TIndicator::HomeOddsAverage:
         return TEuroBet::OddsAvgAtCode(OddsRec, codes, 3, item.Positions);
-    case 98:
+    case TIndicator::DrawOddsAverage:
         return TEuroBet::OddsAvgAtCode(OddsRec, codes, 1, item.Positions);
-    case 99:
+    case TIndicator::AwayOddsAverage:
         return TEuroBet::OddsAvgAtCode(OddsRec, codes, 0, item.Positions);
     default:
         return TEuroBet::OddsSumAt(OddsRec, codes, item.Positions);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/currency.h"
+#include "core/lot_func.h"
 #include "data/euro_bet.h"
 #include "filters/filter.h"
 
@@ -57,7 +58,7 @@ private:
 
 struct TOddFzItem {
     bool Delete = false;
-    int32_t Kind = 91;
+    int32_t Kind = TIndicator::OddsSum;
     TPositionSet Positions{};
     TCurrency Min = 0, Max = 0;
 };
