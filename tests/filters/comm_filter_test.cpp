@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
+#include "bets/chip_stream.h"
 #include "core/a_chip_func.h"
+#include "filters/filter_execution.h"
 #include "filters/filter_factory.h"
 
 namespace velquor {
@@ -23,6 +26,16 @@ struct Scheme {
     bool Removed(const char* bet) { return factory.IsFilteredOut(TCurrentBet::FromText(bet)); }
     int Errors(const char* bet) { return comm->GetErrCount(TCurrentBet::FromText(bet)); }
 };
+
+// The records of a store that a filter run keeps.
+std::vector<std::string> KeptRecords(TFilterFactory& scheme, const std::vector<std::string>& bets) {
+    TChipStream current, removed;
+    for (const auto& bet : bets) current.AddText(bet);
+    EXPECT_TRUE(TFilterExecution::FilterLoop(current, removed, scheme, nullptr));
+    std::vector<std::string> kept;
+    current.GetTextList(kept, false);
+    return kept;
+}
 
 TEST(CommonFilter, HardAndTolerantFailures) {
     // ten wins and a point sum of 30 + 4 draws
@@ -114,6 +127,52 @@ TEST(CommonFilter, PrepareRefusesMalformedConditions) {
     tenDigits.Text = "胜场数:3~0000000009xyz"; // the maximum is read from ten characters
     EXPECT_TRUE(tenDigits.Init());
     EXPECT_EQ(tenDigits.Items[0].MaxVal, 9);
+}
+
+// A bet with an empty match ("#") is no plain single and is judged on its
+// code record: the bounds hold there as for the singles, both included.
+TEST(CommonFilter, BetsWithAnEmptyMatchAreJudgedWithinInclusiveBounds) {
+    // four wins in a run, no draw; two draws and nine wins in a run
+    const std::string four = "3333#000000000", nine = "#1#1#333333333";
+    const struct {
+        const char* text;
+        std::string bet;
+        bool kept;
+    } cases[] = {
+        {"胜场数:4~9;", four, true},
+        {"胜场数:0~4;", four, true},
+        {"胜场数:5~9;", four, false},
+        {"胜场数:0~3;", four, false},
+        {"主场连胜:4~4;平场数:0~0;", four, true},
+        {"平场数:2~2;主场连胜:9~9;", nine, true},
+        {"平场数:3~14;", nine, false},
+        {"主场连胜:0~8;", nine, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(TCurrentBet::FromText(c.bet).Masks.Plain);
+        Scheme s(c.text, "", 0, 0);
+        EXPECT_EQ(s.Removed(c.bet.c_str()), !c.kept) << c.text << " " << c.bet;
+        // the same bet as a record of a result run through the filter
+        EXPECT_EQ(KeptRecords(s.factory, {c.bet}),
+                  c.kept ? std::vector<std::string>{c.bet} : std::vector<std::string>{})
+            << c.text << " " << c.bet;
+    }
+}
+
+// Compound records are split into their singles, which are judged as such:
+// with (310) on nine matches and losses on the rest, no draw and four to six
+// wins leaves C(9,4) + C(9,5) + C(9,6) singles.
+TEST(CommonFilter, CompoundRecordsKeepWhatACountByHandKeeps) {
+    Scheme s("胜场数:4~6;平场数:0~0;", "", 0, 0);
+    const auto kept = KeptRecords(s.factory, {"(310)(310)(310)(310)(310)(310)(310)(310)(310)00000",
+                                              "(30)(30)(30)(30)(30)(30)00000000"});
+    // and C(6,4) + C(6,5) + C(6,6) of the second record's
+    EXPECT_EQ(kept.size(), 126u + 126 + 84 + 15 + 6 + 1);
+    for (const auto& bet : kept) {
+        EXPECT_EQ(bet.find('1'), std::string::npos) << bet;
+        const auto wins = std::count(bet.begin(), bet.end(), '3');
+        EXPECT_TRUE(wins >= 4 && wins <= 6) << bet;
+    }
 }
 
 TEST(CommonFilter, DebugListsTheConditions) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <random>
 
+#include "bets/chip_stream.h"
 #include "core/a_chip_func.h"
+#include "filters/filter_execution.h"
 #include "filters/filter_factory.h"
 #include "support/test_support.h"
 
@@ -284,6 +286,73 @@ TEST(GroupFilters, KeepAndDeleteOfOneDrawGroup) {
         EXPECT_EQ(scheme.IsFilteredOut(TCurrentBet::FromText(c.bet)), c.removed)
             << c.line << " " << c.bet;
     }
+}
+
+// A bet with an empty match ("#") is no plain single: its group values come
+// from its code record, and the bounds hold as for the singles.
+TEST(GroupFilters, BetsWithAnEmptyMatchAreJudgedWithinInclusiveBounds) {
+    // four wins in a run, no draw; two draws and nine wins in a run
+    const std::string four = "3333#000000000", nine = "#1#1#333333333";
+    const struct {
+        const char* filter;
+        const char* line;
+        std::string bet;
+        bool removed;
+    } cases[] = {
+        {"分组场次过滤", "K|胜场数:YYYYYnnnnnnnnn:4~4", four, false},
+        {"分组场次过滤", "K|胜场数:YYYYYnnnnnnnnn:0~3", four, true},
+        {"分组场次过滤", "K|胜场数:YYYYYnnnnnnnnn:5~14", four, true},
+        {"分组场次过滤", "D|胜场数:YYYYYnnnnnnnnn:4~4", four, true},
+        {"分组场次过滤", "K|平场数:YYYYYYnnnnnnnn:2~2", nine, false},
+        {"分组场次过滤", "K|平场数:YYYYYYnnnnnnnn:0~1", nine, true},
+        {"号码和值过滤", "K|积分和:nnnnnYYYYYYYYY:27~27", nine, false},
+        {"号码和值过滤", "K|积分和:nnnnnYYYYYYYYY:0~26", nine, true},
+        {"连续场次过滤", "K|主场连胜:nnnnnYYYYYYYYY:9~9", nine, false},
+        {"连续场次过滤", "K|主场连胜:nnnnnYYYYYYYYY:0~8", nine, true},
+        // wins among matches 1-7 minus wins among 8-14: 2 - 7
+        {"分组场次差值过滤", "K|胜场数:YYYYYYYnnnnnnn-nnnnnnnYYYYYYY:-5~-5", nine, false},
+        {"分组场次差值过滤", "K|胜场数:YYYYYYYnnnnnnn-nnnnnnnYYYYYYY:-4~5", nine, true},
+        {"分组场次差值过滤", "D|胜场数:YYYYYYYnnnnnnn-nnnnnnnYYYYYYY:-9~-5", nine, true},
+    };
+    for (const auto& c : cases) {
+        const TCurrentBet bet = TCurrentBet::FromText(c.bet);
+        ASSERT_FALSE(bet.Masks.Plain);
+        auto f = Make(c.filter);
+        f->Text = c.line;
+        ASSERT_TRUE(f->Init()) << c.line;
+        EXPECT_EQ(f->GetErrCount(bet) != 0, c.removed) << c.line << " " << c.bet;
+    }
+}
+
+// A compound record is split into its singles, which the filter judges as
+// a count by hand says: (310) on matches 1-6, wins on the rest.
+TEST(GroupFilters, CompoundRecordsKeepWhatACountByHandKeeps) {
+    const std::string record = "(310)(310)(310)(310)(310)(310)33333333";
+    auto keptOf = [&](const char* filter, const char* line) {
+        TFilterFactory scheme;
+        TFilter* f = scheme.FilterByName(filter);
+        f->Text = line;
+        EXPECT_TRUE(f->Init()) << line;
+        TChipStream current, removed;
+        current.AddText(record);
+        EXPECT_TRUE(TFilterExecution::FilterLoop(current, removed, scheme, nullptr));
+        EXPECT_EQ(current.TotalBets() + removed.TotalBets(), 729);
+        return current.TotalBets();
+    };
+    // one or two draws among matches 1-3: 3 * 2^2 + 3 * 2 ways, matches 4-6 free
+    EXPECT_EQ(keptOf("分组场次过滤", "K|平场数:YYYnnnnnnnnnnn:1~2"), 18 * 27);
+    EXPECT_EQ(keptOf("分组场次过滤", "D|平场数:YYYnnnnnnnnnnn:1~2"), 9 * 27);
+    // as many wins among matches 1-3 as among 4-6: the sum of (C(3,k) 2^(3-k))^2
+    EXPECT_EQ(keptOf("分组场次差值过滤", "K|胜场数:YYYnnnnnnnnnnn-nnnYYYnnnnnnnn:0~0"),
+              8 * 8 + 12 * 12 + 6 * 6 + 1 * 1);
+    // the point sum of matches 1-6 and 7-8 (6 points) is at most 8
+    int64_t low = 0;
+    for (int i = 0; i < 729; ++i) {
+        int sum = 0;
+        for (int m = 0, k = i; m < 6; ++m, k /= 3) sum += (k % 3 == 2) ? 3 : k % 3;
+        low += sum + 6 <= 8;
+    }
+    EXPECT_EQ(keptOf("号码和值过滤", "K|积分和:YYYYYYYYnnnnnn:0~8"), low);
 }
 
 TEST(GroupFilters, PointSumOfTheFirstSevenMinusTheLastSeven) {

@@ -6,9 +6,11 @@
 #include <random>
 #include <tuple>
 
+#include "bets/chip_stream.h"
 #include "core/a_chip_func.h"
 #include "core/text_codec.h"
 #include "filters/families/media_filter_view.h"
+#include "filters/filter_execution.h"
 #include "filters/filter_factory.h"
 #include "support/test_support.h"
 
@@ -88,6 +90,69 @@ TEST(SupMediaFilter, KeepsAndRemovesByHitRangesAndTolerances) {
         ASSERT_TRUE(f.Init()) << c.text << f.InitError();
         EXPECT_EQ(Kept(f, BetWithHits(c.hits)), c.kept) << c.text << " hits " << c.hits;
     }
+}
+
+// Bets that are no plain singles: an empty match ("#") hits no tip, a
+// compound match hits when one of its codes is in the tip.
+TEST(SupMediaFilter, BetsWithAnEmptyOrCompoundMatchCountTheirHits) {
+    const std::string tip = "33333333333333";
+    const struct {
+        std::string row;
+        std::string bet;
+        bool kept;
+    } cases[] = {
+        {"Y|a|" + tip + "|4-4|0-14|保留", "3333#000000000", true},
+        {"Y|a|" + tip + "|5-14|0-14|保留", "3333#000000000", false},
+        {"Y|a|" + tip + "|0-3|0-14|保留", "3333#000000000", false},
+        {"Y|a|" + tip + "|4-4|0-14|删除", "3333#000000000", false},
+        {"Y|a|" + tip + "|6-6|0-14|保留", "(31)(30)3333#00000000", true},
+        {"Y|a|" + tip + "|7-14|0-14|保留", "(31)(30)3333#00000000", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(TCurrentBet::FromText(c.bet).Masks.Plain);
+        TSupMTFilter f;
+        f.Text = c.row;
+        ASSERT_TRUE(f.Init()) << c.row;
+        EXPECT_EQ(Kept(f, c.bet), c.kept) << c.row << " " << c.bet;
+    }
+}
+
+// A compound record is split into its singles, which the filter judges by
+// their hits as a count by hand says.
+TEST(SupMediaFilter, CompoundRecordsKeepWhatACountByHandKeeps) {
+    // per match: the codes of the tip and of the record; a single hits the
+    // match in |tip ∩ record| ways and misses it in the others
+    const std::string tip = "3(31)(310)0(10)31(30)3333(31)1";
+    const std::string record = "(310)(310)(310)(310)(310)(310)(31)(30)(10)3333(310)";
+    const int hit[kMatches] = {1, 2, 3, 1, 2, 1, 1, 2, 0, 1, 1, 1, 1, 1};
+    const int codes[kMatches] = {3, 3, 3, 3, 3, 3, 2, 2, 2, 1, 1, 1, 1, 3};
+    std::vector<int64_t> withHits(kMatches + 1, 0);
+    withHits[0] = 1;
+    for (int m = 0; m < kMatches; ++m)
+        for (int h = m + 1; h >= 0; --h)
+            withHits[h] =
+                withHits[h] * (codes[m] - hit[m]) + (h > 0 ? withHits[h - 1] * hit[m] : 0);
+    auto keptOf = [&](const std::string& row, const std::string& bets) {
+        TFilterFactory scheme;
+        TFilter* f = scheme.FilterByName(kSupMediaName);
+        f->Text = row;
+        EXPECT_TRUE(f->Init()) << row;
+        TChipStream current, removed;
+        current.AddText(bets);
+        EXPECT_TRUE(TFilterExecution::FilterLoop(current, removed, scheme, nullptr));
+        return current.TotalBets();
+    };
+    int64_t all = 0, keep = 0, del = 0;
+    for (int h = 0; h <= kMatches; ++h) {
+        all += withHits[h];
+        keep += h >= 8 && h <= 12 ? withHits[h] : 0;
+        del += h > 5 ? withHits[h] : 0;
+    }
+    ASSERT_EQ(all, 729 * 8 * 3);
+    EXPECT_EQ(keptOf("Y|a|" + tip + "|8-12|6-14|保留", record), keep);
+    EXPECT_EQ(keptOf("Y|a|" + tip + "|0-5|0-14|删除", record), del);
+    // twelve 3s hit; of the nine singles of the two (310), five hit once more
+    EXPECT_EQ(keptOf("Y|a|33333333333333|13-14|0-14|保留", "(310)(310)333333333333"), 5);
 }
 
 TEST(SupMediaFilter, CountsFailuresTowardsBothTolerances) {
