@@ -113,6 +113,12 @@ std::vector<std::pair<int32_t, int32_t>> TAssistantRun::Histogram(int32_t lo, in
 }
 
 void TAssistantRun::ProposeRange() {
+    // Without a value the bounds are still their starting values, 99999 and
+    // -99999: a range that would remove every bet.
+    if (Values.empty()) {
+        RangeText.clear();
+        return;
+    }
     RangeText = GeneralNumber(MinValue) + "~" + GeneralNumber(MaxValue);
 }
 

@@ -50,9 +50,14 @@ struct TAssistantRun {
     // The values lo..hi with their counts, in increasing order, leaving out
     // those never seen; values outside are not counted.
     std::vector<std::pair<int32_t, int32_t>> Histogram(int32_t lo, int32_t hi) const;
-    // The range of what was seen.
+    // The range of what was seen; none when nothing was seen.
     void ProposeRange();
 };
+
+// Why an assistant proposes no range: no drawn issue in the range it
+// looked at (or none with a value).
+inline constexpr std::string_view kMsgAssistantNoValues =
+    "对不起，统计范围内没有可统计的开奖数据，无法给出建议的范围！\r\n请重新选择统计范围。";
 
 // A fixed-point value as a general number: whole numbers without decimals,
 // others without trailing zeros ("2", "-99999", "2.5").

@@ -97,7 +97,9 @@ TEST_F(AssistantDb, SchemeModeAddsTheFiltersAndCountsAHardFailureAsOne) {
     EXPECT_EQ(run.RangeText, "0~3");
 }
 
-TEST_F(AssistantDb, RangeWithoutDrawsProposesTheStartValues) {
+// The starting bounds 99999 and -99999 are no range: a filter set to them
+// would remove every bet.
+TEST_F(AssistantDb, RangeWithoutDrawsProposesNothing) {
     TPositionFilter filter("定位过滤");
     filter.Text = "1=3";
     ASSERT_TRUE(filter.Init());
@@ -107,7 +109,7 @@ TEST_F(AssistantDb, RangeWithoutDrawsProposesTheStartValues) {
           TFltErrAssistant::RunScheme(t.db, "2024003", "2024003", scheme),
           TFltAssistant::Run(t.db, "常用过滤", "胜场数", "2025001", "2025009")}) {
         EXPECT_TRUE(run.Values.empty());
-        EXPECT_EQ(run.RangeText, "99999~-99999");
+        EXPECT_EQ(run.RangeText, "");
         EXPECT_EQ(run.SummaryText(), "最小值：99999, 最大值：-99999, 平均值：0");
     }
 }

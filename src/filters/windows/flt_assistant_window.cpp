@@ -169,7 +169,15 @@ TfrmFltAssistantBase::TfrmFltAssistantBase(TWorkbench& workbench, QWidget* paren
     edtFltSet_->setText(itemText);
     edtFltCon_ = ReadOnlyField(this, "edtFltCon");
     auto* ok = NewButton(this, "btnOk", QStringLiteral("返回设置"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (!edtFltCon_->text().isEmpty()) {
+            accept();
+            return;
+        }
+        // Nothing to hand back, so nothing goes into the caller's settings.
+        if (ran_) TMessageBox::ShowWarning(this, FromUtf8(kMsgAssistantNoValues));
+        reject();
+    });
     auto* cancel = NewButton(this, "btnCancel", QStringLiteral("取消"), false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* bottom = new QHBoxLayout;
@@ -225,7 +233,8 @@ void TfrmFltAssistantBase::Query() {
     const std::string lower = S(cbxIssueMin_->currentText());
     const std::string upper = S(cbxIssueMax_->currentText());
     run_ = TAssistantRun{};
-    if (db_ && CanRun()) {
+    ran_ = db_ && CanRun();
+    if (ran_) {
         TWaitCursor wait;
         run_ = RunItem(lower, upper);
         Draw();

@@ -63,6 +63,7 @@ private:
 
     const int help_;
     TAssistantRun run_;
+    bool ran_ = false; // the last query could run the item
 
     QComboBox* cbxIssueMin_ = nullptr;
     QComboBox* cbxIssueMax_ = nullptr;

@@ -87,6 +87,7 @@ private slots:
     void issueBoxes();
     void filterAssistantProposesAndReturnsTheRange();
     void cancelReturnsNothing();
+    void rangeWithoutDrawsReturnsNothing();
     void viewsOfTheToleranceAssistant();
     void totalToleranceOfTheScheme();
     void refreshFollowsTheBoxes();
@@ -159,6 +160,33 @@ void TFltAssistantWindowTest::cancelReturnsNothing() {
                                                           QStringLiteral("定位过滤"), 1234);
     QCOMPARE(proposal, QStringLiteral("2~3"));
     QVERIFY(range.isEmpty());
+}
+
+// 2024003 has no result: no range is proposed, and "返回设置" says why and
+// hands nothing back for the caller to write.
+void TFltAssistantWindowTest::rangeWithoutDrawsReturnsNothing() {
+    Draws home;
+    TMessageBox::TScript script;
+    QString proposal = QStringLiteral("unset");
+    WhenModal<TfrmFltErrAssistant>([&](TfrmFltErrAssistant* window) {
+        for (const char* box : {"cbxIssueMin", "cbxIssueMax"}) {
+            auto* issues = Find<QComboBox>(*window, box);
+            issues->setCurrentIndex(issues->findText(QStringLiteral("2024003")));
+        }
+        Press(*window, "btnRefresh");
+        proposal = Text(*window, "edtFltCon");
+        Press(*window, "btnOk");
+    });
+    const QString range = velquor::ShowFilterErrAssistant(home.workbench, home.filter,
+                                                          QStringLiteral("定位过滤"), 1234);
+    QVERIFY(proposal.isEmpty());
+    QVERIFY(range.isEmpty());
+    QCOMPARE(script.Shown().size(), 1);
+    QCOMPARE(script.Shown()[0].Kind, TMessageKind::Warning);
+    // the box shows the line break as "\n"
+    QCOMPARE(script.LastText(),
+             QStringLiteral("对不起，统计范围内没有可统计的开奖数据，无法给出建议的"
+                            "范围！\n请重新选择统计范围。"));
 }
 
 void TFltAssistantWindowTest::viewsOfTheToleranceAssistant() {
