@@ -31,6 +31,7 @@
 #include "data/lottery_data.h"
 #include "data/media_func.h"
 #include "filters/families/media_filter.h"
+#include "filters/filter_dialog.h"
 #include "filters/filter_execution.h"
 #include "filters/filter_factory.h"
 #include "filters/windows/media_shot_set_windows.h"
@@ -542,10 +543,25 @@ void TfrmFltSupMedia::ListMenu(const QPoint& at) {
 
 // ---- loading and saving ------------------------------------------------------------
 
+bool TfrmFltSupMedia::ClearBeforeImport() {
+    if (Rows().empty()) return true; // nothing to ask about
+    switch (TFilterDialog::ClearBeforeImport(Workbench().Options.ClearFlt4Load)) {
+    case 1:
+        return true;
+    case 2:
+        return false;
+    default:
+        return TMessageBox::YesNo(this, Q(TFilterDialog::kAskClearFirst));
+    }
+}
+
 void TfrmFltSupMedia::ImportFile(const QString& file) {
     const std::filesystem::path path = QFile::encodeName(file).toStdString();
     const QString caption =
         openCaption_ + QLatin1Char('(') + QFileInfo(file).fileName() + QLatin1Char(')');
+    // The rows kept go first; the file's rows follow, the first of them chosen.
+    std::vector<std::string> rows = ClearBeforeImport() ? std::vector<std::string>{} : Rows();
+    const int first = static_cast<int>(rows.size());
     if (file.toLower().indexOf(QStringLiteral(".zsm")) >= 1) {
         std::string text, error;
         if (!TSupMedia::LoadSuperMediaFile(path, text, error)) {
@@ -553,7 +569,12 @@ void TfrmFltSupMedia::ImportFile(const QString& file) {
             return;
         }
         SetRows({});
+        // Its tolerance lines go to the tolerance controls either way.
         SetText(QString::fromStdString(text));
+        if (first > 0) {
+            for (auto& row : Rows()) rows.push_back(std::move(row));
+            SetRows(std::move(rows), {first});
+        }
         setWindowTitle(caption);
         return;
     }
@@ -563,10 +584,9 @@ void TfrmFltSupMedia::ImportFile(const QString& file) {
         TMessageBox::ShowWarning(this, Q(TSupMedia::kFileBad));
         return;
     }
-    std::vector<std::string> rows;
     for (const auto& bet : bets)
         rows.push_back(TSupMedia::MakeRow(TSupMedia::kBetResultName, bet, Defaults()));
-    SetRows(std::move(rows), {0});
+    SetRows(std::move(rows), {first});
     setWindowTitle(caption);
 }
 

@@ -45,6 +45,9 @@ public:
     void SetRows(std::vector<std::string> rows, const std::set<int>& chosen = {});
 
     // The operations of the buttons and menus, callable by tests.
+    // Whether the rows there are go before a file is imported: the setting
+    // "ClearFlt4Load" says so, or asks.
+    bool ClearBeforeImport();
     void ImportFile(const QString& file);
     void ImportDatabase();
     void ImportDraws();

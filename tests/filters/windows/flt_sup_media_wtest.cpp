@@ -82,6 +82,8 @@ private slots:
     void ticksStepsSortsAndValidates();
     void databaseRowsKeepQuotesAndSemicolons();
     void filesDrawsAndResults();
+    void importClearsOrKeepsAsTheSettingSays_data();
+    void importClearsOrKeepsAsTheSettingSays();
     void templatesApplyImportExport();
     void statisticsAndBulkWindows();
     void batchPageRunsSeveralFiles();
@@ -227,10 +229,63 @@ void TFltSupMediaTest::filesDrawsAndResults() {
     // A result file gives one row per bet.
     std::ofstream(home.Path(QStringLiteral("r.txt")).toStdString(), std::ios::binary)
         << "31031031031031\r\n(31)3333333333333\r\n";
+    script.Answer(TPromptAnswer::Yes); // clear the row there is first
     other.ImportFile(home.Path(QStringLiteral("r.txt")));
     QCOMPARE(Rows(other), QStringList({Row("投注结果", "31031031031031"),
                                        Row("投注结果", "(13)3333333333333")}));
     QCOMPARE(other.windowTitle(), QStringLiteral("超级媒体过滤(r.txt)"));
+}
+
+void TFltSupMediaTest::importClearsOrKeepsAsTheSettingSays_data() {
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<int>("answer"); // 0 none, 1 "Yes", 2 "No"
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("ask, yes") << 0 << 1 << true << true;
+    QTest::newRow("ask, no") << 0 << 2 << true << false;
+    QTest::newRow("clear") << 1 << 0 << false << true;
+    QTest::newRow("keep") << 2 << 0 << false << false;
+    QTest::newRow("another value asks") << 7 << 1 << true << true;
+}
+
+void TFltSupMediaTest::importClearsOrKeepsAsTheSettingSays() {
+    QFETCH(int, setting);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, cleared);
+    Home home;
+    home.workbench.Config->WriteInteger("SYSTEM", "ClearFlt4Load", setting);
+    home.workbench.ApplyConfig();
+    const QString zsm = home.Path(QStringLiteral("m.zsm"));
+    std::ofstream(zsm.toStdString(), std::ios::binary)
+        << *velquor::Utf8ToGbk("E|1-2\r\n" + Row("体坛周报", kTip).toStdString() + "\r\n");
+    const QString txt = home.Path(QStringLiteral("r.txt"));
+    std::ofstream(txt.toStdString(), std::ios::binary) << "31031031031031\r\n";
+    const QString old = Row("南方体育", kTip);
+    for (const QString& file : {zsm, txt}) {
+        TMessageBox::TScript script;
+        if (answer) script.Answer(answer == 1 ? TPromptAnswer::Yes : TPromptAnswer::No);
+        TfrmFltSupMedia w(home.workbench);
+        w.SetRows({old.toStdString()});
+        w.ImportFile(file);
+        const QString imported =
+            file == zsm ? Row("体坛周报", kTip) : Row("投注结果", "31031031031031");
+        QCOMPARE(Rows(w), cleared ? QStringList({imported}) : QStringList({old, imported}));
+        QCOMPARE(script.Shown().size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(script.Shown()[0].Kind, TMessageKind::YesNo);
+            QCOMPARE(script.LastText(), QStringLiteral("导入文件前需要先清空原有数据吗？"));
+        }
+        // The file's tolerance line reaches the controls whatever happens to the rows.
+        if (file == zsm) QVERIFY(w.GetText().startsWith(QStringLiteral("E|1-2\r\n")));
+
+        // With no row there is nothing to clear and nothing to ask.
+        TfrmFltSupMedia empty(home.workbench);
+        script.Clear();
+        empty.ImportFile(file);
+        QCOMPARE(Rows(empty), QStringList({imported}));
+        QVERIFY(script.Shown().isEmpty());
+    }
 }
 
 void TFltSupMediaTest::templatesApplyImportExport() {
