@@ -55,6 +55,13 @@ TEST_F(MediaCommands, HitsOfABetPerTipAndRefusals) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "体坛周报 5\n足彩310 10\n");
 
+    // An empty line is passed over, as the filter passes it over.
+    std::ofstream(File("blank.zsm"), std::ios::binary)
+        << *Utf8ToGbk("Y|体坛周报|33333333333333|8-12|6-14|保留\r\n\r\n");
+    r = Run({"media", "hits", File("blank.zsm").string(), "33333111110000"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "体坛周报 5\n");
+
     std::ofstream(File("short.zsm"), std::ios::binary) << "Y|a|33333333333333|8-12\r\n";
     r = Run({"media", "hits", File("short.zsm").string(), "33333111110000"});
     EXPECT_EQ(r.status, 1);

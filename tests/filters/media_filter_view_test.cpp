@@ -9,6 +9,7 @@
 #include "core/a_chip_func.h"
 #include "core/text_codec.h"
 #include "data/lottery_data_view.h"
+#include "filters/families/media_filter.h"
 #include "support/test_support.h"
 
 namespace velquor {
@@ -276,6 +277,40 @@ TEST(SupMediaFiles, SuperMediaFileRoundTripAndRefusals) {
     // A character GBK lacks is refused and leaves no file.
     EXPECT_FALSE(TSupMedia::SaveSuperMediaFile(dir.Path() / "c.zsm", "Y|😀|3|1-2|0-3|保留", error));
     EXPECT_FALSE(fs::exists(dir.Path() / "c.zsm"));
+}
+
+// The window and the commands read a super media file as the filter does:
+// a file the filter runs is not refused, one it refuses is not read.
+TEST(SupMediaFiles, TheFileReaderAgreesWithTheFilter) {
+    testing::TTempDir dir;
+    const std::string row = "Y|周报|3(10)333333333333|8-12|6-14|保留\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool read;
+    } cases[] = {
+        {"rows", "E|0-1\r\n" + row + row, true},
+        {"an empty line between the rows", row + "\r\n" + row, true},
+        {"an empty line at the end", row + "\r\n", true},
+        {"an unticked line that is no row", row + "n|草稿\r\n", true},
+        {"a ticked row without its action", row + "Y|a|33333333333333|8-12|6-14\r\n", false},
+        {"a ticked row whose range is no number", row + "Y|a|33333333333333|8-x|6-14|保留\r\n",
+         false},
+        {"only a tolerance line", "E|0-1\r\n", false},
+        {"an empty file", "", false},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir.Path() / "m.zsm";
+        std::ofstream(file, std::ios::binary) << *Utf8ToGbk(c.bytes);
+        std::string text, error;
+        EXPECT_EQ(TSupMedia::LoadSuperMediaFile(file, text, error), c.read) << c.name << error;
+        TSupMTFilter filter;
+        filter.Text = file.string();
+        EXPECT_EQ(filter.Init(), c.read) << c.name << filter.InitError();
+        if (c.read) {
+            EXPECT_EQ(text, *GbkToUtf8(testing::ReadAll(file))) << c.name;
+        }
+    }
 }
 
 TEST(SupMediaFiles, MediaBetFileKeepsQuotesAndSemicolons) {

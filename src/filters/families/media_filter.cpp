@@ -60,12 +60,16 @@ bool TSupMTFilter::ParseText() {
 }
 
 bool TSupMTFilter::Prepare() {
-    Items.clear();
     if (NamesSuperMediaFile(Text)) {
         std::string content;
         ReadSuperMediaFile(Trim(Text), content);
         Text = content;
     }
+    return PrepareRows();
+}
+
+bool TSupMTFilter::PrepareRows() {
+    Items.clear();
     if (!ParseText()) return false;
     std::vector<std::string> ticked;
     for (auto& line : Conditions)

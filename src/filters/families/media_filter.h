@@ -34,6 +34,10 @@ public:
     void Debug(const TCurrentBet& bet, bool showAll, TDebugResult& result) override;
     // A text naming a ".zsm" file is replaced by the file's rows first.
     bool Prepare() override;
+    // Prepare of the rows in Text as they stand: the one reading of a super
+    // media file's content (tolerance lines, then rows; only the ticked rows
+    // must be whole, other lines, empty ones too, are passed over).
+    bool PrepareRows();
     // A text with line breaks is taken as it is, so a ";" in a media name
     // stays; a one-line text is the scheme file's storage and is decoded.
     bool ParseText() override;

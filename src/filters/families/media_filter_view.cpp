@@ -531,18 +531,13 @@ bool TSupMedia::LoadSuperMediaFile(const std::filesystem::path& file, std::strin
         error = kFileBad;
         return false;
     }
+    // A file the filter reads is a file the window and the commands read.
     TSupMTFilter probe;
     probe.Text = content;
-    if (!probe.ParseText()) {
+    if (!probe.PrepareRows()) {
         error = kFileBad;
+        if (!probe.InitError().empty()) error += "\r\n" + probe.InitError();
         return false;
-    }
-    for (const auto& row : probe.Conditions) {
-        TMediaSetList r;
-        if (!ParseRow(row, r)) {
-            error = std::string(kFileBad) + "\r\n“" + QuoteInput(row) + "”";
-            return false;
-        }
     }
     text = std::move(content);
     return true;
