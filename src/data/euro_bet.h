@@ -60,7 +60,8 @@ public:
 
     // ---- texts and files --------------------------------------------------
     static TOddsRecord ParseOdds(std::string_view text);
-    // One odds value: a decimal number with "." as decimal point.
+    // One odds value: a decimal number with "." as decimal point, below
+    // kMaxOddsValue.
     static bool ReadOddsValue(std::string_view text, TCurrency& value);
     // The odds text of a ".pl" file, one-line or INI form; empty when the
     // file is missing, empty, unreadable or of another form.
@@ -73,6 +74,10 @@ public:
     // a number above 0 and below kMaxOddsValue; else false with a message
     // naming the first fault. Filters and files take only such odds.
     static bool CheckOddsText(std::string_view text, std::string& error);
+    // The same for odds that may have missing values ("" or "-"): every value
+    // given is a number above 0 and below kMaxOddsValue, and there are no
+    // more than 42.
+    static bool CheckOddsValues(std::string_view text, std::string& error);
     // ReadOddsFile, then CheckOddsText; false with a message and an empty
     // text when the file is missing, of another form or its odds are not whole.
     static bool ReadCheckedOddsFile(const std::filesystem::path& file, std::string& odds,
@@ -148,6 +153,8 @@ public:
     static constexpr std::string_view kStatsInfo = "正在进行历史赔率数据统计，请稍等 ...";
 
 private:
+    static bool CheckOdds(std::string_view text, bool whole, std::string& error);
+
     TdmLottery& db_;
 };
 
