@@ -241,19 +241,23 @@ void ConvertDateValue(std::vector<TToken>& t, size_t from, size_t to) {
     v = {TKind::Text, Quote(DayNumberToText(day))};
 }
 
-// The operand that starts at i: converted; the index of its last token.
+bool IsArithmetic(const std::vector<TToken>& t, size_t at) {
+    if (at >= t.size() || t[at].kind != TKind::Other) return false;
+    const std::string& x = t[at].text;
+    return x == "+" || x == "-" || x == "*" || x == "/" || x == "%" || x == "|" || x == "||";
+}
+
+// The operand that starts at i: converted when it stands alone (a value in
+// a sum is left to the engine); the index of its last token.
 size_t ConvertOperandAfter(std::vector<TToken>& t, size_t i) {
     if (i >= t.size()) return i;
+    size_t last = i;
     if (IsSign(t[i])) {
-        const size_t n = NextSolid(t, i + 1);
-        if (n < t.size() && t[n].kind == TKind::Number) {
-            ConvertDateValue(t, i, n);
-            return n;
-        }
-        return i;
+        last = NextSolid(t, i + 1);
+        if (last >= t.size() || t[last].kind != TKind::Number) return i;
     }
-    ConvertDateValue(t, i, i);
-    return i;
+    if (!IsArithmetic(t, NextSolid(t, last + 1))) ConvertDateValue(t, i, last);
+    return last;
 }
 
 // The operand that ends at i.
@@ -264,7 +268,7 @@ void ConvertOperandBefore(std::vector<TToken>& t, size_t i) {
         const size_t sign = PrevSolid(t, i);
         if (sign < t.size() && IsSign(t[sign]) && EndsNoValue(t, PrevSolid(t, sign))) from = sign;
     }
-    ConvertDateValue(t, from, i);
+    if (!IsArithmetic(t, PrevSolid(t, from))) ConvertDateValue(t, from, i);
 }
 
 // The values beside every date column, on either side of a comparison, in

@@ -276,6 +276,8 @@ TEST(JetSql, OutsideScriptsAreTranslated) {
          "'2005-04-19 00:00:00'"},
         {"SELECT * FROM FL_Issue WHERE EndTime IN (38460,38460.75)",
          "SELECT * FROM FL_Issue WHERE EndTime IN ('2005-04-18 00:00:00','2005-04-18 18:00:00')"},
+        {"UPDATE FL_Issue SET EndTime = 38460 + 0.5 WHERE 1 + 38460 < EndTime",
+         "UPDATE FL_Issue SET EndTime = 38460 + 0.5 WHERE 1 + 38460 < EndTime"},
         {"UPDATE FL_Issue SET Result = Result2 + Result, Sale = Sale + 1",
          "UPDATE FL_Issue SET Result = Result2 || Result, Sale = Sale + 1"},
         {"SELECT CStr(Sale) + Trim(Memo), Result + 1 FROM FL_Issue",
