@@ -81,7 +81,7 @@ public:
     // statements are skipped; the number of statements that succeeded.
     // Scripts come from outside in the Jet dialect and are translated first.
     // They maintain data and nothing more: PRAGMA, ATTACH, DETACH, transaction
-    // control and triggers are refused, a value may not grow beyond
+    // control, triggers and printf are refused, a value may not grow beyond
     // kScriptMaxLength, and a statement is stopped (and fails) after the
     // statement limit; cancelling the progress stops the statement and the
     // lines after it, the statements done before are kept and counted.

@@ -459,18 +459,25 @@ std::optional<TColumnDefault> ParseSetDefault(std::string_view statement) {
     if (!word("ALTER") || !word("TABLE") || !name(d.Table) || !word("ALTER")) return std::nullopt;
     word("COLUMN");
     if (!name(d.Column) || !word("SET") || !word("DEFAULT") || i >= t.size()) return std::nullopt;
+    // The value goes into the table's definition: only a whole literal.
+    const auto closed = [](const std::string& q) { return q.size() >= 2 && q.back() == q.front(); };
     if (IsSign(t[i]) && i + 1 < t.size() && t[i + 1].kind == TKind::Number) {
         d.Value = t[i].text + t[i + 1].text;
         i += 2;
-    } else if (t[i].kind == TKind::Number || Is(t[i], "NULL") ||
-               (t[i].kind == TKind::Text && t[i].text[0] == '\'')) {
+    } else if (t[i].kind == TKind::Number || Is(t[i], "NULL")) {
         d.Value = t[i++].text;
-    } else if (t[i].kind == TKind::Text) { // Jet's double-quoted text
+    } else if (t[i].kind == TKind::Text && closed(t[i].text)) {
+        // Jet's double-quoted text is written in single quotes.
         d.Value = Quote(Unquoted(t[i++]));
     } else {
         return std::nullopt;
     }
     if (i != t.size()) return std::nullopt;
+    if (!Is(TToken{TKind::Word, d.Value}, "NULL") && d.Value.front() != '\'') {
+        char* end = nullptr;
+        std::strtod(d.Value.c_str(), &end);
+        if (end != d.Value.c_str() + d.Value.size()) return std::nullopt;
+    }
     return d;
 }
 

@@ -296,6 +296,9 @@ TEST(JetSql, SetDefaultRewritesTheColumnDefinition) {
     EXPECT_EQ(d->Table + "|" + d->Column + "|" + d->Value, "FL_LOSSRATIO|BetMult|-1.5");
     EXPECT_FALSE(ParseSetDefault("alter table t alter column c set default (select 1)"));
     EXPECT_FALSE(ParseSetDefault("alter table t alter column c set default 0, x"));
+    EXPECT_FALSE(ParseSetDefault("alter table t alter column c set default 'x"));
+    EXPECT_FALSE(ParseSetDefault("alter table t alter column c set default 1.2.3"));
+    EXPECT_EQ(ParseSetDefault("alter table t alter c set default \"it's\"")->Value, "'it''s'");
     EXPECT_EQ(WithColumnDefault("CREATE TABLE t (a TEXT, b REAL DEFAULT (1 + 2) NOT NULL, c INT)",
                                 "B", "0"),
               "CREATE TABLE t (a TEXT, b REAL NOT NULL DEFAULT 0, c INT)");
