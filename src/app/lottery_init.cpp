@@ -145,8 +145,8 @@ bool TLotteryInit::Run(TWorkbench& workbench, const std::optional<std::string>& 
     n.LastProj = f.ProgramPath("LastProj.tmp");
     n.LastBat = f.ProgramPath("LastBat.tmp");
     n.FltCheck = f.ProgramPath("~FltCheck.htm");
-    n.MediaTemplate = f.ProgramPath("data\\ZCMTSet.mtm");
-    n.CompTemplate = f.ProgramPath("data\\ZCCompSet.mtm");
+    n.MediaTemplate = f.ProgramPath("Data\\ZCMTSet.mtm");
+    n.CompTemplate = f.ProgramPath("Data\\ZCCompSet.mtm");
     workbench.CreateStores();
     OpenConfig(workbench);
     return true;

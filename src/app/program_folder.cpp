@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace velquor {
 
@@ -15,6 +19,56 @@ std::optional<std::string> Env(const char* name) {
     if (!v || !*v) return std::nullopt;
     return std::string(v);
 }
+// A free name beside the file: "name (data).ext", then "name (data 2).ext"...
+fs::path FreeName(const fs::path& file) {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        const std::string mark = n == 1 ? " (data)" : " (data " + std::to_string(n) + ")";
+        fs::path candidate =
+            file.parent_path() / (file.stem().string() + mark + file.extension().string());
+        if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
+    }
+}
+
+bool SameContent(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (!fs::is_regular_file(a, ec) || !fs::is_regular_file(b, ec) ||
+        fs::file_size(a, ec) != fs::file_size(b, ec) || ec)
+        return false;
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
+}
+
+// Moves what "from" holds into "to": entries "to" lacks are moved, folders
+// are merged, a file "to" already has stays there; the one from "from" is
+// dropped when it is the same and moved in under a free name otherwise.
+// "from" is removed once empty.
+void MergeFolder(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    std::vector<fs::path> entries;
+    for (auto it = fs::directory_iterator(from, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        entries.push_back(it->path());
+    for (const fs::path& entry : entries) {
+        const fs::path target = to / entry.filename();
+        ec.clear();
+        const auto there = fs::symlink_status(target, ec);
+        if (!fs::exists(there)) {
+            fs::rename(entry, target, ec);
+        } else if (fs::is_directory(there) && fs::is_directory(fs::symlink_status(entry, ec))) {
+            MergeFolder(entry, target);
+        } else if (SameContent(entry, target)) {
+            fs::remove(entry, ec);
+        } else {
+            fs::rename(entry, FreeName(target), ec);
+        }
+    }
+    ec.clear();
+    if (fs::is_empty(from, ec) && !ec) fs::remove(from, ec);
+}
+
 } // namespace
 
 fs::path TProgramFolder::Locate(const std::optional<std::string>& homeOption) {
@@ -33,6 +87,14 @@ bool TProgramFolder::Prepare(std::string& error) const {
         return false;
     }
     fs::create_directories(root_ / "User", ec);  // the default folder of schemes and results
+    ec.clear();
+    // Earlier versions kept the templates in "data/" beside "Data/": one
+    // folder, "Data/", holds them now. On a file system that ignores case
+    // the two are one already.
+    const fs::path lower = root_ / "data", upper = root_ / "Data";
+    if (fs::is_directory(fs::symlink_status(lower, ec)) &&
+        !(fs::exists(upper, ec) && fs::equivalent(lower, upper, ec)))
+        MergeFolder(lower, upper);
     ec.clear();
     const fs::path share = InstalledShareFolder();
     if (share.empty()) return true;

@@ -40,6 +40,11 @@ int CmdOddsImport(TCliContext& c) {
         c.err << "对不起，" << QuoteInput(c.args[1]) << " 中没有可用的赔率数据！\n";
         return kRefused;
     }
+    // Missing odds may stay missing; a value that is there must be odds.
+    if (std::string why; !TEuroBet::CheckOddsValues(odds, why)) {
+        c.err << why << '\n';
+        return kRefused;
+    }
     TWorkbench wb;
     if (!OpenWorkbenchDb(c, wb)) return kRefused;
     if (!IssueExists(*wb.Db, issue)) {

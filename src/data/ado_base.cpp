@@ -72,11 +72,34 @@ bool ReadNumber(std::string_view& s, size_t maxDigits, int& value) {
 
 } // namespace
 
+namespace {
+
+// 1900-01-01 00:00:00 and 10000-01-01 00:00:00 as seconds of day numbers.
+constexpr int64_t kFirstDateSecond = int64_t{2} * 86400;
+constexpr int64_t kDateSecondsEnd = int64_t{2958466} * 86400;
+
+// The day number to the second; false when it is no date.
+bool DateSeconds(double dayNumber, int64_t& seconds) {
+    const double s = std::nearbyint(dayNumber * 86400.0);
+    if (!std::isfinite(s) || s < static_cast<double>(kFirstDateSecond) ||
+        s >= static_cast<double>(kDateSecondsEnd))
+        return false;
+    seconds = static_cast<int64_t>(s);
+    return true;
+}
+
+} // namespace
+
+bool IsDateDayNumber(double dayNumber) {
+    int64_t seconds = 0;
+    return DateSeconds(dayNumber, seconds);
+}
+
 std::string DayNumberToText(double dayNumber) {
-    if (!std::isfinite(dayNumber)) dayNumber = 0;
-    int64_t seconds = std::llround(dayNumber * 86400.0);
-    int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
-    int64_t rest = seconds - days * 86400;
+    int64_t seconds = 0;
+    if (!DateSeconds(dayNumber, seconds)) return {};
+    const int64_t days = seconds / 86400;
+    const int64_t rest = seconds % 86400;
     int64_t y;
     unsigned m, d;
     CivilFromDays(days + kDayNumberEpoch, y, m, d);
@@ -108,7 +131,7 @@ bool TextToDayNumber(std::string_view text, double& dayNumber) {
             if (!ReadNumber(s, 2, ss) || !s.empty()) return false;
         }
     }
-    if (m < 1 || m > 12 || d < 1 || hh > 23 || mm > 59 || ss > 59) return false;
+    if (y < 1900 || m < 1 || m > 12 || d < 1 || hh > 23 || mm > 59 || ss > 59) return false;
     static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     if (d > kMonthDays[m - 1] || (m == 2 && d == 29 && !leap)) return false;
@@ -426,24 +449,141 @@ bool TdmAdoBase::InTransaction(const std::function<bool()>& work) {
     return false;
 }
 
+int TdmAdoBase::Authorize(void* self, int action, const char*, const char* name, const char*,
+                          const char*) {
+    auto* me = static_cast<TdmAdoBase*>(self);
+    if (!me->outsideStatement_) return SQLITE_OK;
+    switch (action) {
+    case SQLITE_ALTER_TABLE:
+        // The engine's own statements that carry out an ALTER TABLE use
+        // printf; an ALTER TABLE line cannot call a function itself.
+        me->alterStatement_ = true;
+        return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        // The engine's printf runs a huge width to its end before the length
+        // limit tells, out of reach of the time limit; Jet has no such function.
+        return !me->alterStatement_ && name &&
+                       (sqlite3_stricmp(name, "printf") == 0 || sqlite3_stricmp(name, "format") == 0)
+                   ? SQLITE_DENY
+                   : SQLITE_OK;
+    case SQLITE_PRAGMA:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        return SQLITE_DENY;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+int TdmAdoBase::StopStatement(void* self) {
+    const auto* me = static_cast<const TdmAdoBase*>(self);
+    if (!me->outsideStatement_) return 0;
+    return std::chrono::steady_clock::now() >= me->statementDeadline_ ||
+           (me->scriptProgress_ && me->scriptProgress_->Cancelled());
+}
+
+bool TdmAdoBase::RunOutsideStatement(const std::string& sql) {
+    // Defensive mode keeps the schema tables out of reach besides the
+    // refusals of Authorize.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    outsideStatement_ = true;
+    alterStatement_ = false;
+    statementDeadline_ = std::chrono::steady_clock::now() + statementLimit_;
+    const bool ok = ExecSql(sql);
+    outsideStatement_ = false;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    return ok;
+}
+
+bool TdmAdoBase::SetColumnDefault(std::string_view table, std::string_view column,
+                                  std::string_view value) {
+    // The engine keeps a default only in the table's definition, so the
+    // definition is rewritten in place (the way the engine's documentation
+    // gives for changing a default), then read back to see that it holds.
+    const std::string create = QueryStr(
+        "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", "",
+        {std::string(table)});
+    const auto changed = WithColumnDefault(create, column, value);
+    if (create.empty() || !changed) return Fail("对不起，没有这个字段！");
+    const int64_t version = QueryInt("PRAGMA schema_version", -1);
+    if (version < 0) return false;
+    const bool written =
+        ExecSql("PRAGMA writable_schema = ON") &&
+        ExecSql("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                {*changed, std::string(table)}) &&
+        ExecSql("PRAGMA schema_version = " + std::to_string(version + 1));
+    ExecSql("PRAGMA writable_schema = RESET");
+    if (!written) return false;
+    std::string quoted = "\"";
+    for (char c : table) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += '"';
+    return ExecSql("SELECT * FROM " + quoted + " LIMIT 0");
+}
+
 int TdmAdoBase::RunSqlLines(const std::vector<std::string>& lines, TProgress* progress) {
+    return RunLines(lines, progress, true);
+}
+
+int TdmAdoBase::RunLines(const std::vector<std::string>& lines, TProgress* progress,
+                         bool outside) {
     if (!db_) return 0;
     int done = 0;
     if (progress) {
         progress->SetMax(static_cast<int64_t>(lines.size()));
         progress->SetPosition(0);
     }
+    // The guards of an outside script hold until the runner returns, also
+    // when it leaves by an exception.
+    struct TGuards {
+        TdmAdoBase& db;
+        bool on;
+        int length;
+        ~TGuards() {
+            if (!on) return;
+            sqlite3_set_authorizer(db.db_, nullptr, nullptr);
+            sqlite3_progress_handler(db.db_, 0, nullptr, nullptr);
+            sqlite3_limit(db.db_, SQLITE_LIMIT_LENGTH, length);
+            db.scriptProgress_ = nullptr;
+            db.outsideStatement_ = false;
+        }
+    } guards{*this, outside, sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1)};
+    if (outside) {
+        sqlite3_set_authorizer(db_, Authorize, this);
+        sqlite3_progress_handler(db_, 1000, StopStatement, this);
+        sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kScriptMaxLength);
+        scriptProgress_ = progress;
+    }
     // Every statement that worked is kept, also when others failed.
     InTransaction([&] {
         int64_t seen = 0;
         for (const auto& raw : lines) {
+            if (progress && progress->Cancelled()) break;
             if (progress && ++seen % kProgressEvery == 0) progress->SetPosition(seen);
             const std::string_view line = TrimView(raw);
             if (line.empty() || !std::isalpha(static_cast<unsigned char>(line[0])) ||
                 static_cast<unsigned char>(line[0]) >= 0x80)
                 continue;
             // A failed statement undoes only itself.
-            const bool ok = InTransaction([&] { return ExecSql(TranslateJetSql(line)); });
+            bool ok = false;
+            if (const auto d = ParseSetDefault(line)) {
+                ok = InTransaction([&] { return SetColumnDefault(d->Table, d->Column, d->Value); });
+            } else {
+                std::string why;
+                const auto sql = TranslateJetSql(line, &why);
+                if (!sql)
+                    Fail(why);
+                else
+                    ok = InTransaction([&] { return outside ? RunOutsideStatement(*sql)
+                                                            : ExecSql(*sql); });
+            }
             if (ok) ++done;
         }
         return true;
@@ -464,7 +604,7 @@ int TdmAdoBase::RunSqlFile(const fs::path& file, TProgress* progress) {
 
 void TdmAdoBase::UpgradeSchema() {
     if (FieldExists("FL_LOSSRATIO", "BetMult")) return;
-    RunSqlLines(UpgradeStatements());
+    RunLines(UpgradeStatements(), nullptr, false);
 }
 
 bool TdmLottery::MakeKjResult() {

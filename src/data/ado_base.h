@@ -3,6 +3,7 @@
 // a bound parameter ("?" in the statement), never spliced into its text.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -79,7 +80,14 @@ public:
     // or do not begin with an ASCII letter after trimming are skipped, failing
     // statements are skipped; the number of statements that succeeded.
     // Scripts come from outside in the Jet dialect and are translated first.
+    // They maintain data and nothing more: PRAGMA, ATTACH, DETACH, transaction
+    // control, triggers and printf are refused, a value may not grow beyond
+    // kScriptMaxLength, and a statement is stopped (and fails) after the
+    // statement limit; cancelling the progress stops the statement and the
+    // lines after it, the statements done before are kept and counted.
     int RunSqlLines(const std::vector<std::string>& lines, TProgress* progress = nullptr);
+    static constexpr int kScriptMaxLength = 4 << 20;
+    void SetScriptStatementLimit(std::chrono::milliseconds limit) { statementLimit_ = limit; }
     // 0 when the file does not exist; otherwise RunSqlLines of its GBK lines.
     int RunSqlFile(const std::filesystem::path& file, TProgress* progress = nullptr);
 
@@ -118,8 +126,21 @@ protected:
 
 private:
     sqlite3_stmt* Prepare(std::string_view sql, const TDbParams& params);
+    // outside: a script from outside, run under the guards of RunSqlLines.
+    int RunLines(const std::vector<std::string>& lines, TProgress* progress, bool outside);
+    bool RunOutsideStatement(const std::string& sql);
+    bool SetColumnDefault(std::string_view table, std::string_view column, std::string_view value);
+    static int Authorize(void* self, int action, const char*, const char*, const char*,
+                         const char*);
+    static int StopStatement(void* self);
 
     sqlite3* db_ = nullptr;
+    // While a statement of an outside script runs: when it must stop.
+    bool outsideStatement_ = false;
+    bool alterStatement_ = false;
+    std::chrono::steady_clock::time_point statementDeadline_;
+    std::chrono::milliseconds statementLimit_{20000};
+    TProgress* scriptProgress_ = nullptr;
     std::filesystem::path file_;
     std::string lastError_;
     int64_t changes_ = 0;
@@ -138,10 +159,13 @@ public:
 
 // Dates as the database keeps them: text "yyyy-mm-dd hh:nn:ss", which
 // compares and sorts in time order; day numbers count days since
-// 1899-12-30 with the time of day as the fraction.
+// 1899-12-30 with the time of day as the fraction. Dates are those of the
+// years 1900 to 9999.
+bool IsDateDayNumber(double dayNumber);
+// Empty for a number that is no date (IsDateDayNumber).
 std::string DayNumberToText(double dayNumber);
 // Reads "yyyy-mm-dd", "yyyy-mm-dd hh:nn", "yyyy-mm-dd hh:nn:ss" (also with
-// "/" or a "T"); nullopt-like NaN is never returned: false when unreadable.
+// "/" or a "T") of the years 1900 to 9999; false when unreadable.
 bool TextToDayNumber(std::string_view text, double& dayNumber);
 // "yyyy-mm-dd" of a stored date text or a day number.
 std::string DateOnly(std::string_view stored);

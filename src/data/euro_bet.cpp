@@ -97,7 +97,10 @@ void MergeScaled(const TArrCurrency& list, const std::array<TCurrency, 3>& odds,
 
 // ---- texts and files ---------------------------------------------------------
 
-bool TEuroBet::ReadOddsValue(std::string_view text, TCurrency& value) {
+namespace {
+
+// A decimal number with "." as decimal point, of any size that fits.
+bool ReadOddsNumber(std::string_view text, TCurrency& value) {
     text = TrimView(text);
     if (text.empty()) return false;
     double v = 0;
@@ -109,6 +112,15 @@ bool TEuroBet::ReadOddsValue(std::string_view text, TCurrency& value) {
     const double scaled = std::nearbyint(v * kCurrencyOne);
     if (std::fabs(scaled) >= 9.0e18) return false;
     value = static_cast<TCurrency>(scaled);
+    return true;
+}
+
+} // namespace
+
+bool TEuroBet::ReadOddsValue(std::string_view text, TCurrency& value) {
+    TCurrency v = 0;
+    if (!ReadOddsNumber(text, v) || v >= kMaxOddsValue) return false;
+    value = v;
     return true;
 }
 
@@ -146,9 +158,18 @@ std::string TEuroBet::ReadOddsFile(const std::filesystem::path& file) {
 }
 
 bool TEuroBet::CheckOddsText(std::string_view text, std::string& error, bool missingAllowed) {
+    return CheckOdds(text, true, missingAllowed, error);
+}
+
+bool TEuroBet::CheckOddsValues(std::string_view text, std::string& error) {
+    return CheckOdds(text, false, true, error);
+}
+
+bool TEuroBet::CheckOdds(std::string_view text, bool whole, bool missingAllowed,
+                         std::string& error) {
     static constexpr std::array<std::string_view, 3> kKinds{"主胜", "平", "客胜"};
     const std::vector<std::string_view> values = OddsLines(TrimView(text));
-    if (values.size() != 3 * kMatches) {
+    if (whole ? values.size() != 3 * kMatches : values.size() > 3 * kMatches) {
         error = "对不起，赔率数据应有 14 场、每场主胜、平、客胜 3 个赔率（共 42 个），这里有 " +
                 std::to_string(values.size()) + " 个！";
         return false;
@@ -163,8 +184,8 @@ bool TEuroBet::CheckOddsText(std::string_view text, std::string& error, bool mis
             error = "对不起，" + where + "为空！";
             return false;
         }
-        const bool negative = v.front() == '-' && ReadOddsValue(v.substr(1), odds);
-        if (!negative && !ReadOddsValue(v, odds)) {
+        const bool negative = v.front() == '-' && ReadOddsNumber(v.substr(1), odds);
+        if (!negative && !ReadOddsNumber(v, odds)) {
             error = "对不起，" + where + "“" + QuoteInput(v, 20) + "”不是数字！";
             return false;
         }

@@ -60,7 +60,8 @@ public:
 
     // ---- texts and files --------------------------------------------------
     static TOddsRecord ParseOdds(std::string_view text);
-    // One odds value: a decimal number with "." as decimal point.
+    // One odds value: a decimal number with "." as decimal point, below
+    // kMaxOddsValue.
     static bool ReadOddsValue(std::string_view text, TCurrency& value);
     // The odds text of a ".pl" file, one-line or INI form; empty when the
     // file is missing, empty, unreadable or of another form.
@@ -76,6 +77,10 @@ public:
     // missingAllowed, as a match without odds (a void match) has none.
     static bool CheckOddsText(std::string_view text, std::string& error,
                               bool missingAllowed = false);
+    // The same for odds that may have missing values ("" or "-"): every value
+    // given is a number above 0 and below kMaxOddsValue, and there are no
+    // more than 42.
+    static bool CheckOddsValues(std::string_view text, std::string& error);
     // ReadOddsFile, then CheckOddsText; false with a message and an empty
     // text when the file is missing, of another form or its odds are not whole.
     static bool ReadCheckedOddsFile(const std::filesystem::path& file, std::string& odds,
@@ -151,6 +156,9 @@ public:
     static constexpr std::string_view kStatsInfo = "正在进行历史赔率数据统计，请稍等 ...";
 
 private:
+    static bool CheckOdds(std::string_view text, bool whole, bool missingAllowed,
+                          std::string& error);
+
     TdmLottery& db_;
 };
 

@@ -51,6 +51,10 @@ bool IssueValues(const TIssueFields& f, TDbParams& values, TDataAction& refusal,
         refusal = {false, std::string(kSaleNotInteger), true};
         return false;
     }
+    if (f.EndTime != 0 && !IsDateDayNumber(f.EndTime)) {
+        refusal = Failed("对不起，截止日期必须在 1900 年至 9999 年之间！");
+        return false;
+    }
     values = {f.EndTime != 0 ? TDbValue(DayNumberToText(f.EndTime)) : TDbValue(std::monostate{}),
               TLotteryData::FilterResultInput(Trim(f.Result)), *sale};
     for (const std::string* typed : {&f.Count1, &f.Bonus1, &f.Count2, &f.Bonus2}) {

@@ -66,7 +66,7 @@ TEST(ProgramFolder, FirstStartCreatesTheFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(home));
     EXPECT_TRUE(std::filesystem::is_directory(home / "User"));
     EXPECT_EQ(wb.Names.CurResult, home / "~CurTZ.tmp");
-    EXPECT_EQ(wb.Names.MediaTemplate, home / "data" / "ZCMTSet.mtm");
+    EXPECT_EQ(wb.Names.MediaTemplate, home / "Data" / "ZCMTSet.mtm");
 
     // a plain file in the way: refused with a message
     const auto blocked = dir.Path() / "file";
@@ -74,6 +74,33 @@ TEST(ProgramFolder, FirstStartCreatesTheFolder) {
     TWorkbench wb2;
     EXPECT_FALSE(TLotteryInit::Run(wb2, blocked.string(), error));
     EXPECT_NE(error.find("对不起"), std::string::npos);
+}
+
+TEST(ProgramFolder, StartMovesTheLowerCaseDataFolderIntoData) {
+    testing::TTempDir dir;
+    const auto home = dir.Path() / "home";
+    namespace fs = std::filesystem;
+    const auto write = [](const fs::path& file, const char* text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    write(home / "data" / "ZCMTSet.mtm", "old templates");
+    write(home / "data" / "mt" / "a.zsm", "a");
+    write(home / "data" / "same.txt", "same");
+    write(home / "Data" / "ZCMTSet.mtm", "new templates");
+    write(home / "Data" / "mt" / "b.zsm", "b");
+    write(home / "Data" / "same.txt", "same");
+    TWorkbench wb;
+    std::string error;
+    ASSERT_TRUE(TLotteryInit::Run(wb, home.string(), error)) << error;
+    EXPECT_FALSE(fs::exists(home / "data"));
+    EXPECT_EQ(testing::ReadAll(home / "Data" / "ZCMTSet.mtm"), "new templates");
+    EXPECT_EQ(testing::ReadAll(home / "Data" / "ZCMTSet (data).mtm"), "old templates");
+    EXPECT_EQ(testing::ReadAll(home / "Data" / "mt" / "a.zsm"), "a");
+    EXPECT_EQ(testing::ReadAll(home / "Data" / "mt" / "b.zsm"), "b");
+    EXPECT_EQ(testing::ReadAll(home / "Data" / "same.txt"), "same");
+    EXPECT_FALSE(fs::exists(home / "Data" / "same (data).txt"));
+    EXPECT_EQ(wb.Names.MediaTemplate, home / "Data" / "ZCMTSet.mtm");
 }
 
 } // namespace

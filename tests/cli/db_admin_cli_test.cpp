@@ -28,16 +28,17 @@ TEST(DbCommands, InitAndRunScript) {
     std::ofstream(script, std::ios::binary)
         << *Utf8ToGbk("-- 期号\r\nINSERT INTO FL_Issue(LotIssue, EndTime) VALUES('2099001', "
                       "45000)\r\nnot sql at all\r\nINSERT INTO FL_Issue(LotIssue) "
-                      "VALUES('2099001')\r\n");
+                      "VALUES('2099001')\r\nDELETE FROM FL_Issue WHERE 38499 > EndTime\r\n");
     const auto run = Cli({"db", "run-script", script.string(), "--home", home});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "1\n");
+    EXPECT_EQ(run.out, "2\n");
     TdmLottery db;
     ASSERT_TRUE(db.OpenDatabase(file));
     EXPECT_EQ(db.QueryStr("SELECT EndTime FROM FL_Issue WHERE LotIssue = '2099001'", ""),
               "2023-03-15 00:00:00");
-    // a new program folder starts with the draw history
-    EXPECT_EQ(db.QueryInt("SELECT COUNT(*) FROM FL_Issue", 0), 3201);
+    // a new program folder starts with the draw history, of which the eight
+    // issues closing before 2005-05-27 (day 38499) are gone
+    EXPECT_EQ(db.QueryInt("SELECT COUNT(*) FROM FL_Issue", 0), 3193);
 
     // nothing that worked: refused
     std::ofstream(script, std::ios::binary) << "-- nothing\r\n";

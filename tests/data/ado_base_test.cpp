@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "core/text_codec.h"
 #include "data/jet_sql.h"
@@ -266,8 +269,255 @@ TEST(JetSql, OutsideScriptsAreTranslated) {
          "SELECT * FROM FL_Issue WHERE Memo = 'TOP 5 INTO x + 45000' AND Sale > 1 + 2"},
         {"INSERT INTO FL_Issue(LotIssue) VALUES('it''s')",
          "INSERT INTO FL_Issue(LotIssue) VALUES('it''s')"},
+        {"DELETE FROM FL_Issue WHERE 38499 > EndTime",
+         "DELETE FROM FL_Issue WHERE '2005-05-27 00:00:00' > EndTime"},
+        {"SELECT * FROM FL_Issue WHERE EndTime NOT BETWEEN 38460 AND '2005-4-19'",
+         "SELECT * FROM FL_Issue WHERE EndTime NOT BETWEEN '2005-04-18 00:00:00' AND "
+         "'2005-04-19 00:00:00'"},
+        {"SELECT * FROM FL_Issue WHERE EndTime IN (38460,38460.75)",
+         "SELECT * FROM FL_Issue WHERE EndTime IN ('2005-04-18 00:00:00','2005-04-18 18:00:00')"},
+        {"UPDATE FL_Issue SET EndTime = 38460 + 0.5 WHERE 1 + 38460 < EndTime",
+         "UPDATE FL_Issue SET EndTime = 38460 + 0.5 WHERE 1 + 38460 < EndTime"},
+        {"UPDATE FL_Issue SET Result = Result2 + Result, Sale = Sale + 1",
+         "UPDATE FL_Issue SET Result = Result2 || Result, Sale = Sale + 1"},
+        {"SELECT CStr(Sale) + Trim(Memo), Result + 1 FROM FL_Issue",
+         "SELECT CStr(Sale) || Trim(Memo), Result + 1 FROM FL_Issue"},
+        {"UPDATE FL_Player SET HostTeam = HostTeam + VisitTeam",
+         "UPDATE FL_Player SET HostTeam = HostTeam || VisitTeam"},
+        {"UPDATE FT_MatchInfo SET HostTeam = HostTeam + VisitTeam",
+         "UPDATE FT_MatchInfo SET HostTeam = HostTeam + VisitTeam"},
     };
     for (const auto& c : cases) EXPECT_EQ(TranslateJetSql(c.jet), c.sqlite) << c.jet;
+}
+
+TEST(JetSql, SetDefaultRewritesTheColumnDefinition) {
+    const auto d = ParseSetDefault("alter table FL_LOSSRATIO alter column BetMult set default -1.5;");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Table + "|" + d->Column + "|" + d->Value, "FL_LOSSRATIO|BetMult|-1.5");
+    EXPECT_FALSE(ParseSetDefault("alter table t alter column c set default (select 1)"));
+    EXPECT_FALSE(ParseSetDefault("alter table t alter column c set default 0, x"));
+    EXPECT_FALSE(ParseSetDefault("alter table t alter column c set default 'x"));
+    EXPECT_FALSE(ParseSetDefault("alter table t alter column c set default 1.2.3"));
+    EXPECT_EQ(ParseSetDefault("alter table t alter c set default \"it's\"")->Value, "'it''s'");
+    EXPECT_EQ(WithColumnDefault("CREATE TABLE t (a TEXT, b REAL DEFAULT (1 + 2) NOT NULL, c INT)",
+                                "B", "0"),
+              "CREATE TABLE t (a TEXT, b REAL NOT NULL DEFAULT 0, c INT)");
+    EXPECT_EQ(WithColumnDefault("CREATE TABLE t (a TEXT, \"c\" INT)", "c", "'x'"),
+              "CREATE TABLE t (a TEXT, \"c\" INT DEFAULT 'x')");
+    EXPECT_FALSE(WithColumnDefault("CREATE TABLE t (a TEXT)", "b", "0"));
+}
+
+// Issues whose closing times straddle the day numbers 38460 (2005-04-18)
+// and 38499 (2005-05-27).
+class ScriptDates : public Database {
+protected:
+    void SetUp() override {
+        Database::SetUp();
+        const char* const rows[][2] = {
+            {"2005001", "2005-04-17 20:00:00"}, {"2005002", "2005-04-18 00:00:00"},
+            {"2005003", "2005-04-18 00:00:00"}, {"2005004", "2005-04-18 15:00:00"},
+            {"2005005", "2005-05-26 23:59:59"}, {"2005006", "2005-05-27 00:00:00"},
+            {"2005007", "2005-05-28 10:00:00"},
+        };
+        for (const auto& r : rows)
+            ASSERT_TRUE(db.ExecSql("INSERT INTO FL_Issue(LotIssue, EndTime) VALUES(?, ?)",
+                                   {r[0], r[1]}));
+    }
+    std::string Issues(std::string_view where) {
+        return db.QueryJoined("SELECT LotIssue FROM FL_Issue WHERE " + std::string(where) +
+                                  " ORDER BY LotIssue",
+                              ",", true);
+    }
+};
+
+TEST_F(ScriptDates, DayNumbersAndDatesTakeTheRightIssues) {
+    // A bare date is midnight of its day, as Jet reads it.
+    struct {
+        const char* where;
+        const char* issues;
+    } cases[] = {
+        {"38499 > EndTime", "2005001,2005002,2005003,2005004,2005005"},
+        {"EndTime < 38499", "2005001,2005002,2005003,2005004,2005005"},
+        {"38460 <= EndTime AND 38499 >= EndTime", "2005002,2005003,2005004,2005005,2005006"},
+        {"EndTime BETWEEN 38460 AND 38460", "2005002,2005003"},
+        {"EndTime NOT BETWEEN 38460 AND 38498.5", "2005001,2005005,2005006,2005007"},
+        {"EndTime = '2005-04-18'", "2005002,2005003"},
+        {"EndTime = #2005-04-18#", "2005002,2005003"},
+        {"'2005/4/18' = EndTime", "2005002,2005003"},
+        {"EndTime >= '2005-4-18' AND EndTime < '2005-04-19'", "2005002,2005003,2005004"},
+        {"EndTime > 38460.5", "2005004,2005005,2005006,2005007"},
+        {"EndTime IN (38460, 38499)", "2005002,2005003,2005006"},
+        {"EndTime = '2005-04-18 15:00'", "2005004"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db.ExecSql("UPDATE FL_Issue SET Memo = NULL"));
+        EXPECT_EQ(db.RunSqlLines({"UPDATE FL_Issue SET Memo = 'x' WHERE " + std::string(c.where)}),
+                  1)
+            << c.where;
+        EXPECT_EQ(Issues("Memo = 'x'"), c.issues) << c.where;
+    }
+    EXPECT_EQ(db.RunSqlLines({"DELETE FROM FL_Issue WHERE 38499 > EndTime"}), 1);
+    EXPECT_EQ(Issues("1"), "2005006,2005007");
+}
+
+TEST_F(ScriptDates, PlusBetweenTextsJoinsThem) {
+    ASSERT_TRUE(db.ExecSql("UPDATE FL_Issue SET Result = '03333303113033', Result2 = '1', "
+                           "Sale = 5 WHERE LotIssue = '2005002'"));
+    EXPECT_EQ(db.RunSqlLines({"UPDATE FL_Issue SET Result = Result2 + Result WHERE Sale = 5",
+                              "UPDATE FL_Issue SET Memo = CStr(Sale) + Trim(Result2), "
+                              "Sale = Sale + 1 WHERE Sale = 5"}),
+              2);
+    EXPECT_EQ(db.QueryStr("SELECT Result || '|' || Memo || '|' || Sale FROM FL_Issue WHERE "
+                          "LotIssue = '2005002'",
+                          ""),
+              "103333303113033|51|6");
+}
+
+TEST(DatabaseUpgrade, JetUpgradeLinesRunAndDefaultsHold) {
+    testing::TTempDir dir;
+    const fs::path file = dir.Path() / "old.db";
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "CREATE TABLE FL_LossRatio (OID INTEGER PRIMARY KEY, LotIssue TEXT, "
+                               "PubCompany INTEGER, LossRatio TEXT, PubDate TEXT);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    TdmLottery db;
+    ASSERT_TRUE(db.OpenDatabase(file));
+    const std::vector<std::string> jet{
+        "alter table FL_LOSSRATIO add BetMult double",
+        "alter table FL_LOSSRATIO alter column BetMult set default 0",
+        "alter table FL_LOSSRATIO add ProbID INT",
+        "alter table FL_LOSSRATIO alter column ProbID set default 0",
+        "alter table FL_LOSSRATIO add ProbZone INT",
+        "alter table FL_LOSSRATIO alter column ProbZone set default 0",
+        "alter table FL_LOSSRATIO add BonusExp MONEY",
+        "alter table FL_LOSSRATIO add BonusExpZone INT",
+        "alter table FL_LOSSRATIO add WorthyVal MONEY",
+    };
+    EXPECT_EQ(db.RunSqlLines(jet), 9);
+    EXPECT_EQ(db.RunSqlLines({"ALTER TABLE FL_LossRatio ALTER COLUMN ProbZone SET DEFAULT 7",
+                              "alter table FL_LOSSRATIO alter column NoSuch set default 0",
+                              "alter table NoSuch alter column ProbID set default 0"}),
+              1);
+    ASSERT_TRUE(db.ExecSql("INSERT INTO FL_LossRatio(LotIssue) VALUES('2024001')"));
+    const std::string row = "SELECT BetMult || '|' || ProbID || '|' || ProbZone || '|' || "
+                            "ifnull(BonusExp, 'null') FROM FL_LossRatio";
+    EXPECT_EQ(db.QueryStr(row, ""), "0.0|0|7|null");
+    // the changed definition holds for a connection of its own
+    db.Close();
+    TdmLottery again;
+    ASSERT_TRUE(again.OpenDatabase(file));
+    EXPECT_EQ(again.QueryStr("PRAGMA integrity_check", ""), "ok");
+    ASSERT_TRUE(again.ExecSql("INSERT INTO FL_LossRatio(LotIssue) VALUES('2024002')"));
+    EXPECT_EQ(again.QueryStr(row + " WHERE LotIssue = '2024002'", ""), "0.0|0|7|null");
+}
+
+TEST_F(Database, OutsideScriptsOnlyMaintainData) {
+    db.SetScriptStatementLimit(std::chrono::milliseconds(300));
+    const fs::path other = dir.Path() / "other.db", copy = dir.Path() / "copy.db";
+    const std::vector<std::string> script{
+        "INSERT INTO FL_Issue(LotIssue) VALUES('2024001')",
+        "PRAGMA writable_schema=ON",
+        "UPDATE sqlite_master SET sql = 'CREATE TABLE FL_Issue(x)' WHERE name = 'FL_Issue'",
+        "ATTACH DATABASE '" + other.string() + "' AS o",
+        "CREATE TABLE o.t(x)",
+        "VACUUM INTO '" + copy.string() + "'",
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c",
+        "SELECT length(zeroblob(999999999)||'a')",
+        "SELECT length(printf('%.*c', 999999999, 'x'))",
+        "SELECT length([format]('%.*c', 999999999, 'x'))",
+        "COMMIT",
+        "ROLLBACK",
+        "BEGIN",
+        "END",
+        "SAVEPOINT s",
+        "RELEASE s",
+        "DROP TRIGGER vq_FL_Issue_EndTime_INSERT",
+        "CREATE TRIGGER t AFTER INSERT ON FL_Issue BEGIN DELETE FROM FL_Issue; END",
+        "INSERT INTO FL_Issue(LotIssue, EndTime) VALUES('2024002', 45000)",
+    };
+    EXPECT_EQ(db.RunSqlLines(script), 2);
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_FALSE(fs::exists(copy));
+    // the guards end with the script
+    EXPECT_TRUE(db.ExecSql("SELECT length(zeroblob(9999999))")) << db.LastError();
+    EXPECT_EQ(db.QueryStr("SELECT printf('%03d', 7)", ""), "007");
+    EXPECT_EQ(db.QueryInt("PRAGMA user_version", -1), 0);
+    db.Close();
+    TdmLottery again;
+    ASSERT_TRUE(again.OpenDatabase(File())) << again.LastError();
+    EXPECT_EQ(again.QueryStr("PRAGMA integrity_check", ""), "ok");
+    EXPECT_EQ(again.QueryJoined("SELECT LotIssue || ' ' || ifnull(EndTime, '') FROM FL_Issue "
+                                "ORDER BY LotIssue",
+                                ",", true),
+              "2024001,2024002 2023-03-15 00:00:00");
+}
+
+// Cancels once it has been asked four times.
+class TCancelLater : public TProgress {
+public:
+    void SetMax(int64_t) override {}
+    void SetPosition(int64_t) override {}
+    void ShowStatus(std::string_view) override {}
+    void SetInfo(std::string_view) override {}
+    bool Cancelled() const override { return ++asked > 4; }
+    mutable int asked = 0;
+};
+
+TEST_F(Database, CancelStopsTheRunningStatementAndTheRest) {
+    TCancelLater progress;
+    EXPECT_EQ(db.RunSqlLines({"INSERT INTO FL_Issue(LotIssue) VALUES('2024001')",
+                              "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                              "SELECT count(*) FROM c",
+                              "INSERT INTO FL_Issue(LotIssue) VALUES('2024002')"},
+                             &progress),
+              1);
+    EXPECT_EQ(db.QueryJoined("SELECT LotIssue FROM FL_Issue", ",", true), "2024001");
+}
+
+TEST_F(Database, NumbersThatAreNoDatesAreRefused) {
+    for (double day : {0.0, 1.99, -1.0, 2958466.0, 999999999999999.0, 1e300, -1e300,
+                       std::numeric_limits<double>::quiet_NaN(),
+                       std::numeric_limits<double>::infinity()}) {
+        EXPECT_FALSE(IsDateDayNumber(day)) << day;
+        EXPECT_EQ(DayNumberToText(day), "") << day;
+    }
+    EXPECT_EQ(DayNumberToText(2), "1900-01-01 00:00:00");
+    EXPECT_EQ(DayNumberToText(2958465.99998), "9999-12-31 23:59:58");
+    double day = 0;
+    EXPECT_FALSE(TextToDayNumber("1899-12-31", day));
+    EXPECT_TRUE(TextToDayNumber("9999-12-31 23:59:59", day));
+
+    ASSERT_TRUE(db.ExecSql("INSERT INTO FL_Issue(LotIssue, EndTime) VALUES('2024001', 45000)"));
+    const std::string nines(309, '9');
+    const std::vector<std::string> lines{
+        "UPDATE FL_Issue SET EndTime = 999999999999999",
+        "UPDATE FL_Issue SET EndTime = " + nines,
+        "UPDATE FL_Issue SET EndTime = 1e15",
+        "UPDATE FL_Issue SET EndTime = 0x7FFFFFFFFFFFFFFF",
+        "UPDATE FL_Issue SET EndTime = -5",
+        "UPDATE FL_Issue SET EndTime = 1",
+        "DELETE FROM FL_Issue WHERE EndTime > 1e400",
+        "DELETE FROM FL_Issue WHERE " + nines + " > EndTime",
+        "DELETE FROM FL_Issue WHERE EndTime BETWEEN 2 AND 99999999",
+        "DELETE FROM FL_Issue WHERE EndTime IN (45000, -45000)",
+        "INSERT INTO FL_Issue(LotIssue, EndTime) VALUES('2024002', 999999999999999)",
+        "INSERT INTO FL_Issue(LotIssue, EndTime) VALUES('2024003', '" + nines + "')",
+        "SELECT DateDiff('d', 1e300, CDate(" + nines + "))",
+    };
+    for (const auto& line : lines) {
+        EXPECT_EQ(db.RunSqlLines({line}), line.starts_with("SELECT") ? 1 : 0) << line;
+        EXPECT_EQ(db.QueryJoined("SELECT LotIssue || ' ' || EndTime FROM FL_Issue", ",", true),
+                  "2024001 2023-03-15 00:00:00")
+            << line;
+    }
+    EXPECT_FALSE(db.ExecSql("UPDATE FL_Issue SET EndTime = ?", {1e15}));
+    EXPECT_FALSE(TranslateJetSql("UPDATE FL_Issue SET EndTime = " + nines));
 }
 
 } // namespace

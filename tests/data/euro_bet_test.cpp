@@ -55,6 +55,9 @@ TEST(EuroBetParse, MissingAndUnreadableTriples) {
         {"four decimals kept", OddsText({{"1.2345", "10.0001", "0.5"}}), 0, {12345, 100001, 5000}},
         {"no exponent or words", OddsText({{"1e1", "2", "3"}}), 0, {0, 0, 0}},
         {"no negative odds", OddsText({{"2", "-3.5", "3"}}), 0, {0, 0, 0}},
+        {"no odds at the bound", OddsText({{"100000", "2", "3"}}), 0, {0, 0, 0}},
+        {"no odds beyond it", OddsText({{"99999999999999", "2", "3"}}), 0, {0, 0, 0}},
+        {"odds just below it", OddsText({{"99999.9999", "2", "3"}}), 0, {999999999, 20000, 30000}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TEuroBet::ParseOdds(c.text)[static_cast<size_t>(c.match)], c.expected) << c.name;
@@ -400,6 +403,15 @@ TEST_F(EuroBetDb, UpdateOddsStatsFillsDrawnRowsOnce) {
     EXPECT_EQ(Stats("2026003", 1), "null|null|null|null|0.0|0|0|null|null");
     t.Exec("DELETE FROM FL_Issue WHERE LotIssue = '2026003'");
     EXPECT_FALSE(euro.UpdateOddsStats());
+
+    // Odds beyond the bound stored by a script are no odds: the sum stays sane.
+    AddOdds("2026002", 3, OddsText(std::vector<std::array<std::string, 3>>(
+                              kMatches, {"99999999999999", "99999999999999", "99999999999999"})));
+    ASSERT_TRUE(euro.UpdateOddsStats());
+    EXPECT_EQ(t.db.QueryFloat("SELECT LossRatioAvg FROM FL_LossRatio WHERE LotIssue = '2026002' "
+                              "AND PubCompany = 3",
+                              -1),
+              0);
 
     // A reset computes every row again.
     t.Exec("UPDATE FL_LossRatio SET FirstShot = 99 WHERE LotIssue <= '2026002'");

@@ -156,6 +156,10 @@ TEST(LotteryData, IssueFieldsAsTyped) {
     EXPECT_TRUE(data.SaveIssue(f).Done);
     EXPECT_EQ(t.Rows("SELECT LotIssue, EndTime, Result, Sale, Bonus2 FROM FL_Issue"),
               "2026001|2026-03-10 20:00:00|31031031031031|100|12");
+    // a closing time that is no date changes nothing
+    f.EndTime = 999999999999999;
+    EXPECT_EQ(data.SaveIssue(f).Message, "对不起，截止日期必须在 1900 年至 9999 年之间！");
+    EXPECT_EQ(t.Rows("SELECT EndTime FROM FL_Issue"), "2026-03-10 20:00:00");
 }
 
 TEST(LotteryData, ResultInputKeepsResultCodesOnly) {

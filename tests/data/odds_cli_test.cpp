@@ -94,6 +94,7 @@ TEST_F(OddsCommands, ABookmakerReplacesOnlyItsOwnOdds) {
 
 TEST_F(OddsCommands, BadInputChangesNothing) {
     std::ofstream(File("words.pl"), std::ios::binary) << "no odds here";
+    std::ofstream(File("huge.pl"), std::ios::binary) << "99999999999999#3#4#" << Odds().substr(15);
     struct TCase {
         std::vector<std::string> args;
         int status;
@@ -110,6 +111,9 @@ TEST_F(OddsCommands, BadInputChangesNothing) {
         {{"odds", "import", "2099001", File("line.pl").string(), "--company", "0"},
          2,
          "对不起，--company 需要 1 到 2147483647 之间的整数！\n"},
+        {{"odds", "import", "2099001", File("huge.pl").string()},
+         1,
+         "对不起，第 1 场的主胜赔率“99999999999999”过大！\n"},
         {{"odds", "show", "2099001"}, 1, "对不起，2099001 期胜负赔率数据为空！\n"},
         {{"odds", "bet", "2099001", "3333"}, 2, "对不起，3333 不是一注 14 场的单式投注！\n"},
         {{"odds", "bet", "2099001", "(31)3333333333333"},

@@ -649,7 +649,7 @@ void TfrmFltSupMedia::SaveDatabase() {
 
 std::filesystem::path TfrmFltSupMedia::TemplateFile() const {
     if (!Workbench().Names.MediaTemplate.empty()) return Workbench().Names.MediaTemplate;
-    return Workbench().Folder.Root() / "data" / "ZCMTSet.mtm";
+    return Workbench().Folder.Root() / "Data" / "ZCMTSet.mtm";
 }
 
 void TfrmFltSupMedia::ChooseTemplate(bool apply) {

@@ -75,7 +75,7 @@ public:
     // Bounds of the total tolerance of the batch page; on only while ticked.
     void SetBatchTolerance(bool on, int min, int max);
 
-    // Where the template file is (the program folder's data\ZCMTSet.mtm).
+    // Where the template file is (the program folder's Data\ZCMTSet.mtm).
     std::filesystem::path TemplateFile() const;
 
 protected:

@@ -49,7 +49,7 @@ TfrmMTTZ::TfrmMTTZ(TWorkbench& workbench, QWidget* parent)
     auto* btnClear = NewButton(this, "btnClear", QStringLiteral("清空"), false);
     connect(btnFile, &QPushButton::clicked, this, [this] {
         const QString folder =
-            QString::fromStdString((workbench_.Folder.Root() / "data" / "mt").string());
+            QString::fromStdString((workbench_.Folder.Root() / "Data" / "mt").string());
         const QString file = TFileDialog::Open(this, QStringLiteral("导入文件"), folder,
                                                {QStringLiteral("超级媒体文件(*.zsm)"),
                                                 QStringLiteral("投注结果文件(*.txt)"),
