@@ -7,12 +7,14 @@
 #include <cstring>
 #include <limits>
 
+#include "bets/bet_index.h"
 #include "bets/chip_stream.h"
 #include "bets/matrix_shrink.h"
 #include "core/a_chip_func.h"
 #include "core/currency.h"
 #include "core/ext_ini_file.h"
 #include "core/interaction.h"
+#include "core/lot_chip.h"
 #include "core/lot_func.h"
 #include "core/str_util.h"
 #include "data/ado_base.h"
@@ -252,8 +254,9 @@ bool MaskRecord(const TBinChipF& p, const TBinChipF& q, uint32_t m, TBinChipF& r
 }
 
 // The banker-drag core's singles, counted first so that they are written
-// into one block of the right size.
-TSinglesBlock DragSingles(const TBinChipF& p, const TBinChipF& q, int min, int max) {
+// into one block of the right size, with room for extra records after them.
+TSinglesBlock DragSingles(const TBinChipF& p, const TBinChipF& q, int min, int max,
+                          int64_t extra = 0) {
     const auto used = [&](uint32_t m, TBinChipF& r) {
         const int bits = std::popcount(m);
         return bits >= min && bits <= max && MaskRecord(p, q, m, r);
@@ -262,7 +265,7 @@ TSinglesBlock DragSingles(const TBinChipF& p, const TBinChipF& q, int min, int m
     TBinChipF r;
     for (uint32_t m = 0; m < kMaskCount; ++m)
         if (used(m, r)) total += TAChipFunc::BinCount(r);
-    TSinglesBlock singles(total);
+    TSinglesBlock singles(total + extra);
     for (uint32_t m = 0; m < kMaskCount; ++m)
         if (used(m, r))
             TAChipFunc::ExpandBin(r, [&singles](const TBinChipF& single) { singles.Put(single); });
@@ -549,6 +552,34 @@ int64_t TChip::RunBankerDrag() {
         total += store_.AddBin(r);
     }
     return total;
+}
+
+int64_t TChip::RunSmartBankerDrag() {
+    const auto min = ReadInt(Setting);
+    if (!min) {
+        Message = kMsgChipSettingIncomplete;
+        return -1;
+    }
+    // The 中14保13 shrink of the whole compound: its bets not in the banker-drag list follow it.
+    TChipStream shrunk;
+    if (MatrixShrink(Compound, shrunk, 1, kDefaultKeepMask, matrixFolder_, Message) < 0) return -1;
+    const TCompoundCodes c(Items);
+    // Banker-drag with at least min bankers right, as single bets.
+    TSinglesBlock singles = DragSingles(c.Banker, c.Drag, *min, kMatches, shrunk.TotalBets());
+    // Membership by bet index: one table lookup per shrink bet, and no sorted
+    // copy of a list that can hold the whole space.
+    TLotChip dragged;
+    TBinChipF r;
+    for (const uint8_t* p = singles.Begin(); p != singles.End(); p += kRecordSize) {
+        std::memcpy(r.data(), p, kRecordSize);
+        if (const int32_t index = SingleBinIndex(r); index >= 0) dragged.Include(index);
+    }
+    for (int32_t i = 0; i < shrunk.RecordCount(); ++i)
+        TAChipFunc::ExpandBin(shrunk.Record(i), [&](const TBinChipF& bet) {
+            const int32_t index = SingleBinIndex(bet);
+            if (index < 0 || !dragged.Contains(index)) singles.Put(bet);
+        });
+    return CommitSingles(store_, singles);
 }
 
 int64_t TChip::RunCompoundBankerDrag() {

@@ -3,7 +3,6 @@
 #include <array>
 #include <climits>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -33,6 +32,7 @@ TArrBinChipF SingleBets(const TChipStream& store) {
                     [](const TBinChipF& r) { return TAChipFunc::BinCount(r) == 1; }))
         return records;
     TArrBinChipF singles;
+    singles.reserve(static_cast<size_t>(std::max(store.TotalBets(), 0)));
     for (const auto& r : records) TAChipFunc::ExpandBin(r, singles);
     return singles;
 }
@@ -54,50 +54,6 @@ void StoreSingles(TChipStream& store, const TArrBinChipF& records) {
 int64_t TChip::RunShrink() {
     const int level = ShrinkLevelOf(Setting);
     return MatrixShrink(Compound, store_, level, KeepMask, matrixFolder_, Message);
-}
-
-int64_t TChip::RunSmartBankerDrag() {
-    const std::string_view text = TrimView(Setting);
-    int min = 0;
-    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), min);
-    if (text.empty() || ec != std::errc() || p != text.data() + text.size()) {
-        Message = kMsgChipSettingIncomplete;
-        return -1;
-    }
-    // Banker-drag with at least min bankers right, as single bets.
-    TBinChipF banker{}, drag{};
-    for (size_t k = 0; k < Items.size() && k < kMatches; ++k) {
-        const TBinChipF bits = TAChipFunc::CommaToBin(Items[k]);
-        banker[k] = TAChipFunc::CommaToBin(Items[k].substr(0, 1))[0];
-        drag[k] = bits[0] & static_cast<uint8_t>(~banker[k]);
-    }
-    TArrBinChipF dragged;
-    TBinChipF r;
-    for (uint32_t m = 0; m < (1u << kMatches); ++m) {
-        const int bits = std::popcount(m);
-        if (bits < min || bits > kMatches) continue;
-        bool ok = true;
-        for (int k = 0; k < kMatches && ok; ++k) {
-            r[k] = (m >> k) & 1u ? banker[k] : drag[k];
-            ok = r[k] != 0;
-        }
-        if (ok) TAChipFunc::ExpandBin(r, dragged);
-    }
-    // Then the 中14保13 shrink of the whole compound, adding what is new.
-    TChipStream shrunk;
-    if (MatrixShrink(Compound, shrunk, 1, kDefaultKeepMask, matrixFolder_, Message) < 0) return -1;
-    TArrBinChipF sorted = dragged;
-    TLotFunc::SortBins(sorted);
-    TArrBinChipF result = std::move(dragged);
-    for (const auto& bet : SingleBets(shrunk))
-        if (!std::binary_search(sorted.begin(), sorted.end(), bet,
-                                [](const TBinChipF& a, const TBinChipF& b) {
-                                    return TLotFunc::CompareBin(a, b) < 0;
-                                }))
-            result.push_back(bet);
-    store_.ClearAll();
-    StoreSingles(store_, result);
-    return static_cast<int64_t>(result.size());
 }
 
 int64_t TChip::ShrinkUnion(std::string_view compound, int level, TChipStream& out) {
