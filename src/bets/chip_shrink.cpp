@@ -10,6 +10,7 @@
 #include "bets/chip.h"
 #include "bets/chip_stream.h"
 #include "bets/matrix_shrink.h"
+#include "bets/shrink_kinds.h"
 #include "core/a_chip_func.h"
 #include "core/interaction.h"
 #include "core/lot_chip.h"
@@ -75,9 +76,9 @@ int64_t TChip::ShrinkUnion(std::string_view compound, int level, TChipStream& ou
 int64_t TChip::ShrinkResult(int kind) {
     Message.clear();
     if (progress_) progress_->ShowStatus(kShrinkStep);
-    if (kind >= 1 && kind <= 20) return GreedyShrink(kind);
-    if (kind == 101) return AllSingle(store_) ? NearestShrink() : CoveringShrink(1);
-    if (kind >= 102 && kind <= 200) return CoveringShrink(kind % 100);
+    if (IsGreedyShrinkKind(kind)) return GreedyShrink(kind);
+    if (kind == kShrinkNearest) return AllSingle(store_) ? NearestShrink() : CoveringShrink(1);
+    if (IsMatrixShrinkKind(kind)) return CoveringShrink(ShrinkKindLevel(kind));
     return 0;
 }
 
@@ -93,7 +94,8 @@ int64_t TChip::GreedyShrink(int tolerance) {
     int threshold = kMatches;
     size_t c = 0;
     int64_t rounds = 0;
-    while (threshold >= tolerance) {
+    // At least one round: with a tolerance above 14 the first centre takes every bet.
+    do {
         centre[c] = 1;
         bool found = false;
         size_t next = c;
@@ -117,7 +119,7 @@ int64_t TChip::GreedyShrink(int tolerance) {
             progress_->SetPosition(rounds);
             if (progress_->Cancelled()) return -1;
         }
-    }
+    } while (threshold >= tolerance);
     if (progress_) progress_->ShowStatus("保存投注结果");
     TArrBinChipF kept;
     for (size_t i = 0; i < n; ++i)

@@ -8,6 +8,7 @@
 #include "bets/covering_bounds.h"
 #include "bets/matrix_library.h"
 #include "bets/matrix_shrink.h"
+#include "bets/shrink_kinds.h"
 #include "cli/cli_command.h"
 #include "core/a_chip_func.h"
 #include "core/str_util.h"
@@ -49,7 +50,7 @@ int CmdShrink(TCliContext& c) {
 }
 
 int CmdShrinkResult(TCliContext& c) {
-    const auto kind = IntOption(c, "kind", 1, 200);
+    const auto kind = IntOption(c, "kind", kShrinkGreedyFirst, kShrinkMatrixLast);
     if (!kind) {
         c.err << "对不起，请用 --kind 给出缩水方式（1..20、101..200）！\n";
         return kUsage;

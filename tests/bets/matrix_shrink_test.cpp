@@ -322,7 +322,8 @@ TEST_F(MatrixShrinkTest, GreedyCoveringKeepsCentresCoveringEveryBet) {
     std::vector<TBinChipF> bets;
     for (const auto& b : SinglesOf(compound))
         if (TextIndex(TAChipFunc::BinToGroupText(b)) % 2 == 0) bets.push_back(b);
-    for (int kind : {1, 2, 3, 5, 14}) {
+    // Above 14 the first round runs all the same: the first bet takes every other.
+    for (int kind : {1, 2, 3, 5, 14, 15, 16, 17, 18, 19, 20}) {
         SCOPED_TRACE(kind);
         TChipStream store = StoreOfBets(bets);
         TChip chip(store);
@@ -342,7 +343,7 @@ TEST_F(MatrixShrinkTest, GreedyCoveringKeepsCentresCoveringEveryBet) {
             at.push_back(
                 static_cast<size_t>(std::find(bets.begin(), bets.end(), r) - bets.begin()));
         EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
-        if (kind == 14) {
+        if (kind >= 14) {
             EXPECT_EQ(kept, TArrBinChipF{bets[0]});
         }
     }
