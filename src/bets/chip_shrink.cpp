@@ -253,10 +253,14 @@ int64_t TChip::NearestShrink() {
             }
         }
         const TBinChipF& b = bets[i];
-        bool found = false;
+        // The bet itself first: matrices may hold rows one position apart, and
+        // a bet that is a row must not be moved to its neighbour.
+        const int32_t own = SingleBinIndex(b);
+        bool found = own >= 0 && counts.Contains(own);
+        if (found) counts.Include(own);
         for (int pos = 0; pos < kMatches && !found; ++pos)
             for (uint8_t bit : kCodeOrder) {
-                if (pos > 0 && bit == b[pos]) continue;
+                if (bit == b[pos]) continue;
                 TBinChipF v = b;
                 v[pos] = bit;
                 const int32_t index = SingleBinIndex(v);

@@ -10,6 +10,7 @@
 
 #include "bets/chip.h"
 #include "bets/chip_stream.h"
+#include "bets/shrink_kinds.h"
 #include "core/a_chip_func.h"
 #include "core/lot_func.h"
 #include "core/str_util.h"
@@ -503,6 +504,35 @@ TEST_F(MatrixShrinkTest, NearestShrinkOfItsOwnMatrixReturnsThatMatrix) {
     EXPECT_EQ(chip.ShrinkResult(101), static_cast<int64_t>(expected.size()));
     EXPECT_EQ(chip.Message, "");
     EXPECT_EQ(store.GetAll(), expected);
+}
+
+// On the shipped library, whose matrices hold rows one position apart, every
+// bet goes to a matrix bet at the least distance: itself when it is one.
+TEST_F(MatrixShrinkTest, NearestShrinkOnTheShippedLibraryTakesANearestMatrixBet) {
+    const fs::path shipped = fs::path(VELQUOR_SOURCE_SHARE_DIR) / "Matrix";
+    if (!fs::exists(MatrixFile(shipped, 1))) GTEST_SKIP() << "no library shipped";
+    // Five three-code positions: the shipped matrix takes every code of the
+    // first with each word of a code of length 4, so rows stand one apart there.
+    const auto all = SinglesOf(CompoundOf({"310", "013", "130", "103", "031"}));
+    std::vector<TBinChipF> bets;
+    for (size_t i = 0; i < all.size(); i += 7) bets.push_back(all[i]);
+    TChipStream store = StoreOfBets(bets);
+    TChip chip(store);
+    chip.SetMatrixFolder(shipped);
+    TChipStream matrix;
+    ASSERT_GT(chip.ShrinkUnion(store.UnionAll(), 1, matrix), 0) << chip.Message;
+    const TArrBinChipF rows = matrix.GetAll();
+    ASSERT_GT(chip.ShrinkResult(kShrinkNearest), 0);
+    EXPECT_EQ(chip.Message, "");
+    const TArrBinChipF kept = store.GetAll();
+    for (const auto& k : kept) EXPECT_NE(std::find(rows.begin(), rows.end(), k), rows.end());
+    for (const auto& b : bets) {
+        int nearest = kMatches;
+        for (const auto& m : rows) nearest = std::min(nearest, TLotFunc::Misses(b, m));
+        EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
+                                [&](const TBinChipF& k) { return TLotFunc::Misses(b, k) == nearest; }))
+            << TAChipFunc::BinToGroupText(b) << " nearest " << nearest;
+    }
 }
 
 TEST_F(MatrixShrinkTest, NearestShrinkFailureLeavesNoBets) {
