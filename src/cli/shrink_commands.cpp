@@ -96,11 +96,7 @@ int CmdMatrixInfo(TCliContext& c) {
             std::string line = std::to_string(level) + " " + std::to_string(s.Twos) + " " +
                                std::to_string(s.Threes) + " " + std::to_string(s.Key) + " " +
                                std::to_string(s.Rows);
-            // Pure shapes have a published yardstick.
-            std::optional<TCoveringBound> bound;
-            if (s.Twos == 0) bound = CoveringBound(3, s.Threes, level);
-            if (s.Threes == 0) bound = CoveringBound(2, s.Twos, level);
-            if (bound)
+            if (const auto bound = ShapeBound(s.Twos, s.Threes, level))
                 line += " " + std::to_string(bound->Lower) + "-" + std::to_string(bound->Upper);
             out.Line(line);
         }
@@ -167,8 +163,8 @@ std::vector<TCliCommand> ShrinkCommands() {
          CmdShrinkResult},
         {"matrix info",
          "matrix info [--level N]",
-         "缩水矩阵库每种组合一行：级别、双选场数、三选场数、键值、行数，纯双选或纯三选组合附已知最"
-         "优覆盖码的下界-上界",
+         "缩水矩阵库每种组合一行：级别、双选场数、三选场数、键值、行数，最优覆盖码大小已知的组合"
+         "（纯双选或纯三选组合，及场数不超过级别加一的组合）附其下界-上界",
          {"level"},
          {},
          0,

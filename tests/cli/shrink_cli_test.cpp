@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "bets/chip_stream.h"
 #include "bets/matrix_shrink.h"
 #include "core/lot_func.h"
+#include "core/text_codec.h"
 #include "support/test_support.h"
 
 namespace velquor {
@@ -91,6 +93,21 @@ TEST_F(ShrinkCommand, ShrinksAResult) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string(kMsgShrinkLibraryMissing) + "\n");
     EXPECT_FALSE(fs::exists(File("n.zsf")));
+}
+
+// Shapes no longer than the level, or one longer with a two-code position,
+// show their bounds too.
+TEST_F(ShrinkCommand, MatrixInfoShowsTheKnownBounds) {
+    // The program folder starts with the shipped library.
+    const auto r = Run({"matrix", "info", "--level", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = SplitLines(r.out);
+    // level, two-code and three-code positions, key, rows, bounds
+    for (const char* line : {"2 1 0 2 1 1-1", "2 1 1 6 1 1-1", "2 0 2 9 1 1-1", "2 3 0 8 2 2-2",
+                             "2 2 1 12 2 2-2", "2 1 2 18 2 2-2", "2 0 3 27 3 3-3",
+                             "2 0 11 177147 729 729-729",
+                             "2 2 2 36 3"}) // mixed and longer: no bound known
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
 } // namespace
