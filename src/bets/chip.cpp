@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaskCount = 1 << kMatches;
+// The longest item the compound check (TAChipFunc::CheckText) lets through.
+constexpr size_t kMaxItemLength = 4;
 
 // ---- settings ----------------------------------------------------------------
 
@@ -140,23 +142,21 @@ uint8_t CodeCharBit(char c) {
     return c == '0' ? 1 : c == '1' ? 2 : c == '3' ? 8 : 0;
 }
 
-// Every item one to three different codes among 0, 1, 3.
+// Every item one to four of the codes 0, 1, 3, as the compound check allows;
+// a code may be written twice (the matrix shrink cuts a long item in three).
 bool IsCompoundItems(const std::vector<std::string>& items) {
     if (items.size() != kMatches) return false;
     for (const auto& item : items) {
-        if (item.empty() || item.size() > 3) return false;
-        uint8_t seen = 0;
-        for (char c : item) {
-            const uint8_t bit = CodeCharBit(c);
-            if (bit == 0 || (seen & bit)) return false;
-            seen |= bit;
-        }
+        if (item.empty() || item.size() > kMaxItemLength) return false;
+        for (char c : item)
+            if (CodeCharBit(c) == 0) return false;
     }
     return true;
 }
 
 // The compound's codes per position in choice order, with its banker, drag
-// and whole bit forms.
+// and whole bit forms. An item is a set of codes: one written again adds
+// nothing, so "0133" reads as 0, 1, 3 with the banker 0.
 struct TCompoundCodes {
     std::array<std::array<uint8_t, 3>, kMatches> Bits{};
     std::array<int, kMatches> Count{};
@@ -166,12 +166,11 @@ struct TCompoundCodes {
         for (size_t k = 0; k < items.size() && k < kMatches; ++k) {
             for (char c : items[k]) {
                 const uint8_t bit = CodeCharBit(c);
-                if (bit == 0 || Count[k] == 3) continue;
+                if (bit == 0 || (All[k] & bit)) continue;
                 Bits[k][Count[k]++] = bit;
+                All[k] |= bit;
             }
             Banker[k] = Count[k] > 0 ? Bits[k][0] : 0;
-            All[k] = 0;
-            for (int j = 0; j < Count[k]; ++j) All[k] |= Bits[k][j];
             Drag[k] = All[k] & static_cast<uint8_t>(~Banker[k]);
         }
     }

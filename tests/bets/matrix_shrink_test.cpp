@@ -199,6 +199,39 @@ TEST_F(MatrixShrinkTest, RowsPickCodesByShapeIndex) {
     EXPECT_EQ(TextsOf(store), (std::vector<std::string>{"10133333333333", "33033333333333"}));
 }
 
+// An item of four codes is cut in three parts of round(4 / 3) = 1 character,
+// the third taking the rest; a part repeating another is no further choice.
+TEST_F(MatrixShrinkTest, LongItemsAreCutInThree) {
+    fs::create_directories(Folder());
+    WriteFile(MatrixFile(Folder(), 1),
+              LibraryBytes({{Key(1, 1), {Row({1, 1}), Row({2, 2}), Row({3, 1})}},
+                            {Key(0, 1), {Row({1})}}}));
+    const auto shrink = [&](const std::vector<std::string>& items, std::string& message) {
+        TChipStream store;
+        const int64_t n = MatrixShrink(CompoundOf(items), store, 1, "", Folder(), message);
+        if (n >= 0) EXPECT_EQ(n, store.TotalBets());
+        return std::make_pair(n, TextsOf(store));
+    };
+    // Shrunk as the items of their parts.
+    const std::pair<std::vector<std::string>, std::vector<std::string>> same[] = {
+        {{"31", "3100"}, {"31", "310"}},
+        {{"31", "0133"}, {"31", "013"}},
+        {{"33", "310"}, {"3", "310"}},
+        {{"11", "0000"}, {"1", "0"}}, // no compound position left
+    };
+    for (const auto& [items, parts] : same) {
+        SCOPED_TRACE(items[0] + "," + items[1]);
+        std::string message, expectedMessage;
+        EXPECT_EQ(shrink(items, message), shrink(parts, expectedMessage));
+        EXPECT_EQ(message, expectedMessage);
+    }
+    // Parts of different sizes: the bets counted are those written.
+    std::string message;
+    EXPECT_EQ(shrink({"31", "0313"}, message),
+              std::make_pair(int64_t{4}, std::vector<std::string>{
+                                             "30333333333333", "13333333333333", "3(13)333333333333"}));
+}
+
 TEST_F(MatrixShrinkTest, KeptPositionsStayCompoundInEveryRow) {
     fs::create_directories(Folder());
     WriteFile(MatrixFile(Folder(), 1), LibraryBytes({{Key(1, 0), {Row({1}), Row({2})}}}));

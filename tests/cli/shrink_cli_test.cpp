@@ -95,6 +95,33 @@ TEST_F(ShrinkCommand, ShrinksAResult) {
     EXPECT_FALSE(fs::exists(File("n.zsf")));
 }
 
+// An item of four codes (a code written twice) is read as its codes: the
+// shrink cuts it in three parts, generation takes its set.
+TEST_F(ShrinkCommand, ItemsOfFourCodesAreTaken) {
+    WriteLibrary();
+    struct Case {
+        std::vector<std::string> command;
+        const char* compound;
+        const char* codes; // what it stands for
+    } cases[] = {
+        {{"shrink", "--level", "1"}, "(31)(3100)333333333333", "(31)(310)333333333333"},
+        {{"generate", "--mode", "全排列"}, "(31)(3100)333333333333", "(31)(310)333333333333"},
+        {{"generate", "--mode", "普通胆拖", "--setting", "0-14"}, "(3311)(0313)333333333333",
+         "(31)(031)333333333333"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command[0] + " " + c.compound);
+        std::vector<std::string> args = c.command, same = c.command;
+        args.insert(args.end(), {"--compound", c.compound, File("long.zsf")});
+        same.insert(same.end(), {"--compound", c.codes, File("same.zsf")});
+        const auto r = Run(args), expected = Run(same);
+        ASSERT_EQ(expected.status, 0) << expected.err;
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, expected.out);
+        EXPECT_EQ(Bets("long.zsf"), Bets("same.zsf"));
+    }
+}
+
 // Shapes no longer than the level, or one longer with a two-code position,
 // show their bounds too.
 TEST_F(ShrinkCommand, MatrixInfoShowsTheKnownBounds) {
