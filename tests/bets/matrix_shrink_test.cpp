@@ -209,7 +209,9 @@ TEST_F(MatrixShrinkTest, LongItemsAreCutInThree) {
     const auto shrink = [&](const std::vector<std::string>& items, std::string& message) {
         TChipStream store;
         const int64_t n = MatrixShrink(CompoundOf(items), store, 1, "", Folder(), message);
-        if (n >= 0) EXPECT_EQ(n, store.TotalBets());
+        if (n >= 0) {
+            EXPECT_EQ(n, store.TotalBets());
+        }
         return std::make_pair(n, TextsOf(store));
     };
     // Shrunk as the items of their parts.
