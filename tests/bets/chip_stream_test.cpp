@@ -501,8 +501,8 @@ TEST(ResultFiles, BinaryRecordsOfOtherBitsAreRefused) {
     TChipStream s;
     EXPECT_EQ(s.LoadFromResultFile(dir.Path() / "sets.zsf"), 0);
     EXPECT_EQ(s.LastError(), "");
-    EXPECT_EQ(Texts(s), (std::vector<std::string>{"33333333333333",
-                                                  "#01(01)3(03)(13)(013)#01(01)3(03)"}));
+    EXPECT_EQ(Texts(s),
+              (std::vector<std::string>{"33333333333333", "#01(01)3(03)(13)(013)#01(01)3(03)"}));
 }
 
 TReportOptions FixedReport() {

@@ -204,8 +204,8 @@ TEST_F(MatrixShrinkTest, RowsPickCodesByShapeIndex) {
 TEST_F(MatrixShrinkTest, LongItemsAreCutInThree) {
     fs::create_directories(Folder());
     WriteFile(MatrixFile(Folder(), 1),
-              LibraryBytes({{Key(1, 1), {Row({1, 1}), Row({2, 2}), Row({3, 1})}},
-                            {Key(0, 1), {Row({1})}}}));
+              LibraryBytes(
+                  {{Key(1, 1), {Row({1, 1}), Row({2, 2}), Row({3, 1})}}, {Key(0, 1), {Row({1})}}}));
     const auto shrink = [&](const std::vector<std::string>& items, std::string& message) {
         TChipStream store;
         const int64_t n = MatrixShrink(CompoundOf(items), store, 1, "", Folder(), message);
@@ -229,9 +229,10 @@ TEST_F(MatrixShrinkTest, LongItemsAreCutInThree) {
     }
     // Parts of different sizes: the bets counted are those written.
     std::string message;
-    EXPECT_EQ(shrink({"31", "0313"}, message),
-              std::make_pair(int64_t{4}, std::vector<std::string>{
-                                             "30333333333333", "13333333333333", "3(13)333333333333"}));
+    EXPECT_EQ(
+        shrink({"31", "0313"}, message),
+        std::make_pair(int64_t{4}, std::vector<std::string>{"30333333333333", "13333333333333",
+                                                            "3(13)333333333333"}));
 }
 
 TEST_F(MatrixShrinkTest, KeptPositionsStayCompoundInEveryRow) {
@@ -564,8 +565,9 @@ TEST_F(MatrixShrinkTest, NearestShrinkOnTheShippedLibraryTakesANearestMatrixBet)
     for (const auto& b : bets) {
         int nearest = kMatches;
         for (const auto& m : rows) nearest = std::min(nearest, TLotFunc::Misses(b, m));
-        EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
-                                [&](const TBinChipF& k) { return TLotFunc::Misses(b, k) == nearest; }))
+        EXPECT_TRUE(
+            std::any_of(kept.begin(), kept.end(),
+                        [&](const TBinChipF& k) { return TLotFunc::Misses(b, k) == nearest; }))
             << TAChipFunc::BinToGroupText(b) << " nearest " << nearest;
     }
 }

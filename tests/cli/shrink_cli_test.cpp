@@ -106,7 +106,8 @@ TEST_F(ShrinkCommand, ItemsOfFourCodesAreTaken) {
     } cases[] = {
         {{"shrink", "--level", "1"}, "(31)(3100)333333333333", "(31)(310)333333333333"},
         {{"generate", "--mode", "全排列"}, "(31)(3100)333333333333", "(31)(310)333333333333"},
-        {{"generate", "--mode", "普通胆拖", "--setting", "0-14"}, "(3311)(0313)333333333333",
+        {{"generate", "--mode", "普通胆拖", "--setting", "0-14"},
+         "(3311)(0313)333333333333",
          "(31)(031)333333333333"},
     };
     for (const auto& c : cases) {
@@ -130,10 +131,10 @@ TEST_F(ShrinkCommand, MatrixInfoShowsTheKnownBounds) {
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lines = SplitLines(r.out);
     // level, two-code and three-code positions, key, rows, bounds
-    for (const char* line : {"2 1 0 2 1 1-1", "2 1 1 6 1 1-1", "2 0 2 9 1 1-1", "2 3 0 8 2 2-2",
-                             "2 2 1 12 2 2-2", "2 1 2 18 2 2-2", "2 0 3 27 3 3-3",
-                             "2 0 11 177147 729 729-729",
-                             "2 2 2 36 3"}) // mixed and longer: no bound known
+    for (const char* line :
+         {"2 1 0 2 1 1-1", "2 1 1 6 1 1-1", "2 0 2 9 1 1-1", "2 3 0 8 2 2-2", "2 2 1 12 2 2-2",
+          "2 1 2 18 2 2-2", "2 0 3 27 3 3-3", "2 0 11 177147 729 729-729",
+          "2 2 2 36 3"}) // mixed and longer: no bound known
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
