@@ -2,6 +2,7 @@
 // the odds zones over about 100,000 bets.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 #include "bets/chip.h"
@@ -23,6 +24,7 @@ void RunMode(benchmark::State& state, const std::string& compound, const char* m
              const char* setting) {
     TChipStream store;
     TChip chip(store);
+    chip.SetMatrixFolder(std::filesystem::path(VELQUOR_SOURCE_SHARE_DIR) / "Matrix");
     chip.Compound = compound;
     chip.Mode = mode;
     chip.Setting = setting;
@@ -79,3 +81,13 @@ void BM_PrizeZone(benchmark::State& state) {
 BENCHMARK(BM_PrizeZone)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// "智能胆拖": the bets with at least N bankers right, then the 中14保13 matrix
+// bets of the compound not among them; every item has three codes, bankers
+// in turn 0, 1 and 3. N = 0 is the whole space.
+void BM_SmartBankerDrag(benchmark::State& state) {
+    const std::string setting = std::to_string(state.range(0));
+    RunMode(state, "013,130,301,031,103,310,013,130,301,031,103,310,013,130", "智能胆拖",
+            setting.c_str());
+}
+BENCHMARK(BM_SmartBankerDrag)->Arg(0)->Arg(7)->Arg(10)->Unit(benchmark::kMillisecond);

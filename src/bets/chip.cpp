@@ -7,12 +7,14 @@
 #include <cstring>
 #include <limits>
 
+#include "bets/bet_index.h"
 #include "bets/chip_stream.h"
 #include "bets/matrix_shrink.h"
 #include "core/a_chip_func.h"
 #include "core/currency.h"
 #include "core/ext_ini_file.h"
 #include "core/interaction.h"
+#include "core/lot_chip.h"
 #include "core/lot_func.h"
 #include "core/str_util.h"
 #include "data/ado_base.h"
@@ -25,6 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaskCount = 1 << kMatches;
+// The longest item the compound check (TAChipFunc::CheckText) lets through.
+constexpr size_t kMaxItemLength = 4;
 
 // ---- settings ----------------------------------------------------------------
 
@@ -138,23 +142,21 @@ uint8_t CodeCharBit(char c) {
     return c == '0' ? 1 : c == '1' ? 2 : c == '3' ? 8 : 0;
 }
 
-// Every item one to three different codes among 0, 1, 3.
+// Every item one to four of the codes 0, 1, 3, as the compound check allows;
+// a code may be written twice (the matrix shrink cuts a long item in three).
 bool IsCompoundItems(const std::vector<std::string>& items) {
     if (items.size() != kMatches) return false;
     for (const auto& item : items) {
-        if (item.empty() || item.size() > 3) return false;
-        uint8_t seen = 0;
-        for (char c : item) {
-            const uint8_t bit = CodeCharBit(c);
-            if (bit == 0 || (seen & bit)) return false;
-            seen |= bit;
-        }
+        if (item.empty() || item.size() > kMaxItemLength) return false;
+        for (char c : item)
+            if (CodeCharBit(c) == 0) return false;
     }
     return true;
 }
 
 // The compound's codes per position in choice order, with its banker, drag
-// and whole bit forms.
+// and whole bit forms. An item is a set of codes: one written again adds
+// nothing, so "0133" reads as 0, 1, 3 with the banker 0.
 struct TCompoundCodes {
     std::array<std::array<uint8_t, 3>, kMatches> Bits{};
     std::array<int, kMatches> Count{};
@@ -164,12 +166,11 @@ struct TCompoundCodes {
         for (size_t k = 0; k < items.size() && k < kMatches; ++k) {
             for (char c : items[k]) {
                 const uint8_t bit = CodeCharBit(c);
-                if (bit == 0 || Count[k] == 3) continue;
+                if (bit == 0 || (All[k] & bit)) continue;
                 Bits[k][Count[k]++] = bit;
+                All[k] |= bit;
             }
             Banker[k] = Count[k] > 0 ? Bits[k][0] : 0;
-            All[k] = 0;
-            for (int j = 0; j < Count[k]; ++j) All[k] |= Bits[k][j];
             Drag[k] = All[k] & static_cast<uint8_t>(~Banker[k]);
         }
     }
@@ -252,8 +253,9 @@ bool MaskRecord(const TBinChipF& p, const TBinChipF& q, uint32_t m, TBinChipF& r
 }
 
 // The banker-drag core's singles, counted first so that they are written
-// into one block of the right size.
-TSinglesBlock DragSingles(const TBinChipF& p, const TBinChipF& q, int min, int max) {
+// into one block of the right size, with room for extra records after them.
+TSinglesBlock DragSingles(const TBinChipF& p, const TBinChipF& q, int min, int max,
+                          int64_t extra = 0) {
     const auto used = [&](uint32_t m, TBinChipF& r) {
         const int bits = std::popcount(m);
         return bits >= min && bits <= max && MaskRecord(p, q, m, r);
@@ -262,7 +264,7 @@ TSinglesBlock DragSingles(const TBinChipF& p, const TBinChipF& q, int min, int m
     TBinChipF r;
     for (uint32_t m = 0; m < kMaskCount; ++m)
         if (used(m, r)) total += TAChipFunc::BinCount(r);
-    TSinglesBlock singles(total);
+    TSinglesBlock singles(total + extra);
     for (uint32_t m = 0; m < kMaskCount; ++m)
         if (used(m, r))
             TAChipFunc::ExpandBin(r, [&singles](const TBinChipF& single) { singles.Put(single); });
@@ -549,6 +551,34 @@ int64_t TChip::RunBankerDrag() {
         total += store_.AddBin(r);
     }
     return total;
+}
+
+int64_t TChip::RunSmartBankerDrag() {
+    const auto min = ReadInt(Setting);
+    if (!min) {
+        Message = kMsgChipSettingIncomplete;
+        return -1;
+    }
+    // The 中14保13 shrink of the whole compound: its bets not in the banker-drag list follow it.
+    TChipStream shrunk;
+    if (MatrixShrink(Compound, shrunk, 1, kDefaultKeepMask, matrixFolder_, Message) < 0) return -1;
+    const TCompoundCodes c(Items);
+    // Banker-drag with at least min bankers right, as single bets.
+    TSinglesBlock singles = DragSingles(c.Banker, c.Drag, *min, kMatches, shrunk.TotalBets());
+    // Membership by bet index: one table lookup per shrink bet, and no sorted
+    // copy of a list that can hold the whole space.
+    TLotChip dragged;
+    TBinChipF r;
+    for (const uint8_t* p = singles.Begin(); p != singles.End(); p += kRecordSize) {
+        std::memcpy(r.data(), p, kRecordSize);
+        if (const int32_t index = SingleBinIndex(r); index >= 0) dragged.Include(index);
+    }
+    for (int32_t i = 0; i < shrunk.RecordCount(); ++i)
+        TAChipFunc::ExpandBin(shrunk.Record(i), [&](const TBinChipF& bet) {
+            const int32_t index = SingleBinIndex(bet);
+            if (index < 0 || !dragged.Contains(index)) singles.Put(bet);
+        });
+    return CommitSingles(store_, singles);
 }
 
 int64_t TChip::RunCompoundBankerDrag() {

@@ -3,7 +3,6 @@
 #include <array>
 #include <climits>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +10,7 @@
 #include "bets/chip.h"
 #include "bets/chip_stream.h"
 #include "bets/matrix_shrink.h"
+#include "bets/shrink_kinds.h"
 #include "core/a_chip_func.h"
 #include "core/interaction.h"
 #include "core/lot_chip.h"
@@ -33,6 +33,7 @@ TArrBinChipF SingleBets(const TChipStream& store) {
                     [](const TBinChipF& r) { return TAChipFunc::BinCount(r) == 1; }))
         return records;
     TArrBinChipF singles;
+    singles.reserve(static_cast<size_t>(std::max(store.TotalBets(), 0)));
     for (const auto& r : records) TAChipFunc::ExpandBin(r, singles);
     return singles;
 }
@@ -56,50 +57,6 @@ int64_t TChip::RunShrink() {
     return MatrixShrink(Compound, store_, level, KeepMask, matrixFolder_, Message);
 }
 
-int64_t TChip::RunSmartBankerDrag() {
-    const std::string_view text = TrimView(Setting);
-    int min = 0;
-    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), min);
-    if (text.empty() || ec != std::errc() || p != text.data() + text.size()) {
-        Message = kMsgChipSettingIncomplete;
-        return -1;
-    }
-    // Banker-drag with at least min bankers right, as single bets.
-    TBinChipF banker{}, drag{};
-    for (size_t k = 0; k < Items.size() && k < kMatches; ++k) {
-        const TBinChipF bits = TAChipFunc::CommaToBin(Items[k]);
-        banker[k] = TAChipFunc::CommaToBin(Items[k].substr(0, 1))[0];
-        drag[k] = bits[0] & static_cast<uint8_t>(~banker[k]);
-    }
-    TArrBinChipF dragged;
-    TBinChipF r;
-    for (uint32_t m = 0; m < (1u << kMatches); ++m) {
-        const int bits = std::popcount(m);
-        if (bits < min || bits > kMatches) continue;
-        bool ok = true;
-        for (int k = 0; k < kMatches && ok; ++k) {
-            r[k] = (m >> k) & 1u ? banker[k] : drag[k];
-            ok = r[k] != 0;
-        }
-        if (ok) TAChipFunc::ExpandBin(r, dragged);
-    }
-    // Then the 中14保13 shrink of the whole compound, adding what is new.
-    TChipStream shrunk;
-    if (MatrixShrink(Compound, shrunk, 1, kDefaultKeepMask, matrixFolder_, Message) < 0) return -1;
-    TArrBinChipF sorted = dragged;
-    TLotFunc::SortBins(sorted);
-    TArrBinChipF result = std::move(dragged);
-    for (const auto& bet : SingleBets(shrunk))
-        if (!std::binary_search(sorted.begin(), sorted.end(), bet,
-                                [](const TBinChipF& a, const TBinChipF& b) {
-                                    return TLotFunc::CompareBin(a, b) < 0;
-                                }))
-            result.push_back(bet);
-    store_.ClearAll();
-    StoreSingles(store_, result);
-    return static_cast<int64_t>(result.size());
-}
-
 int64_t TChip::ShrinkUnion(std::string_view compound, int level, TChipStream& out) {
     TChip chip(out, db_, nullptr);
     chip.SetMatrixFolder(matrixFolder_);
@@ -119,9 +76,9 @@ int64_t TChip::ShrinkUnion(std::string_view compound, int level, TChipStream& ou
 int64_t TChip::ShrinkResult(int kind) {
     Message.clear();
     if (progress_) progress_->ShowStatus(kShrinkStep);
-    if (kind >= 1 && kind <= 20) return GreedyShrink(kind);
-    if (kind == 101) return AllSingle(store_) ? NearestShrink() : CoveringShrink(1);
-    if (kind >= 102 && kind <= 200) return CoveringShrink(kind % 100);
+    if (IsGreedyShrinkKind(kind)) return GreedyShrink(kind);
+    if (kind == kShrinkNearest) return AllSingle(store_) ? NearestShrink() : CoveringShrink(1);
+    if (IsMatrixShrinkKind(kind)) return CoveringShrink(ShrinkKindLevel(kind));
     return 0;
 }
 
@@ -137,7 +94,8 @@ int64_t TChip::GreedyShrink(int tolerance) {
     int threshold = kMatches;
     size_t c = 0;
     int64_t rounds = 0;
-    while (threshold >= tolerance) {
+    // At least one round: with a tolerance above 14 the first centre takes every bet.
+    do {
         centre[c] = 1;
         bool found = false;
         size_t next = c;
@@ -161,7 +119,7 @@ int64_t TChip::GreedyShrink(int tolerance) {
             progress_->SetPosition(rounds);
             if (progress_->Cancelled()) return -1;
         }
-    }
+    } while (threshold >= tolerance);
     if (progress_) progress_->ShowStatus("保存投注结果");
     TArrBinChipF kept;
     for (size_t i = 0; i < n; ++i)
@@ -295,10 +253,14 @@ int64_t TChip::NearestShrink() {
             }
         }
         const TBinChipF& b = bets[i];
-        bool found = false;
+        // The bet itself first: matrices may hold rows one position apart, and
+        // a bet that is a row must not be moved to its neighbour.
+        const int32_t own = SingleBinIndex(b);
+        bool found = own >= 0 && counts.Contains(own);
+        if (found) counts.Include(own);
         for (int pos = 0; pos < kMatches && !found; ++pos)
             for (uint8_t bit : kCodeOrder) {
-                if (pos > 0 && bit == b[pos]) continue;
+                if (bit == b[pos]) continue;
                 TBinChipF v = b;
                 v[pos] = bit;
                 const int32_t index = SingleBinIndex(v);

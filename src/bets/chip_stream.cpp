@@ -614,9 +614,17 @@ bool TChipStream::LoadBinary(TBlock&& bytes) {
     if (records > kMaxRecords || count != records || size != kRecordSize || total < 0 ||
         compounds < 0)
         return false;
-    uint8_t any = 0; // every byte a set of codes 0..3
+    // Every position a set of the codes 0, 1, 3 (bits 1, 2, 8): bit 4 is no
+    // code of the lottery and would expand into bets with a 2.
+    uint8_t any = 0;
     for (size_t i = kHeaderSize; i < bytes.size(); ++i) any |= bytes[i];
-    if (any > 15) return false;
+    if (any & ~kBitAll) {
+        size_t at = kHeaderSize;
+        while (!(bytes[at] & ~kBitAll)) ++at;
+        Refuse("对不起，投注结果文件第 " + std::to_string((at - kHeaderSize) / kRecordSize + 1) +
+               " 注含有 0、1、3 以外的号码！");
+        return false;
+    }
     block_ = std::move(bytes);
     totalBets_ = total;
     recordCount_ = count;
@@ -741,7 +749,7 @@ int64_t TChipStream::LoadFromResultFile(const fs::path& file) {
         ok = bytes && scratch.LoadBinary(std::move(*bytes));
     }
     if (!ok) {
-        Refuse(kMsgResultFileFormat);
+        Refuse(scratch.lastError_.empty() ? std::string(kMsgResultFileFormat) : scratch.lastError_);
         return -1;
     }
     block_.swap(scratch.block_);

@@ -62,4 +62,19 @@ inline std::optional<TCoveringBound> CoveringBound(int q, int n, int r) {
     return std::nullopt;
 }
 
+// The bounds of a shape of twos binary and threes ternary positions at radius
+// r, when known (Q is 2 or 3 for a pure shape, 0 for a mixed one). Besides the
+// listed pure shapes: a shape no longer than r needs one row; one of length
+// r + 1 with a binary position needs two, any two rows that differ everywhere
+// (a point differing from both everywhere would need a third value there).
+inline std::optional<TCoveringBound> ShapeBound(int twos, int threes, int r) {
+    const int n = twos + threes;
+    if (twos < 0 || threes < 0 || n == 0 || r < 0) return std::nullopt;
+    const int q = threes == 0 ? 2 : twos == 0 ? 3 : 0;
+    if (n <= r) return TCoveringBound{q, n, r, 1, 1};
+    if (n == r + 1 && twos > 0) return TCoveringBound{q, n, r, 2, 2};
+    if (q == 0) return std::nullopt;
+    return CoveringBound(q, n, r);
+}
+
 } // namespace velquor

@@ -1,5 +1,6 @@
 #include "bets/matrix_shrink.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -60,8 +61,16 @@ bool BuildShapePos(std::string_view item, bool kept, TShapePos& pos) {
         pos.Sets[1] = DigitBits(item.substr(part, part));
         pos.Sets[2] = DigitBits(item.substr(2 * part));
     }
-    for (int i = 0; i < pos.Choices; ++i)
+    // A code written twice can make two choices the same set; choosing
+    // between them would only write the same bets twice.
+    int distinct = 0;
+    for (int i = 0; i < pos.Choices; ++i) {
         if (pos.Sets[i] == 0) return false;
+        if (std::find(pos.Sets.begin(), pos.Sets.begin() + distinct, pos.Sets[i]) ==
+            pos.Sets.begin() + distinct)
+            pos.Sets[distinct++] = pos.Sets[i];
+    }
+    pos.Choices = distinct;
     return true;
 }
 
@@ -206,16 +215,18 @@ int64_t ShrinkInto(std::string_view compound, TChipStream* target, int level,
     const auto rows = ReadMatrixRows(file, twos, threes, message);
     if (!rows) return -1;
 
+    if (!target) return 0;
+    // Every row's own count: the parts of a cut item need not be of one size.
+    int64_t bets = 0;
     TBinChipF record{};
     for (uint32_t row : *rows) {
         for (int k = 0; k < kMatches; ++k) {
             const TShapePos& pos = shape[k];
             record[k] = pos.Choices == 1 ? pos.Sets[0] : pos.Sets[RowField(row, pos.Index) - 1];
         }
-        if (!target) break;
-        target->AddBin(record);
+        bets += target->AddBin(record);
     }
-    return static_cast<int64_t>(rows->size()) * TAChipFunc::BinCount(record);
+    return bets;
 }
 
 } // namespace

@@ -94,6 +94,7 @@ TOpResult TResultAdjust::ReplaceMatch(TChipStream& store, int match, std::string
     int symbols = 0;
     for (char c : item) {
         if (c == '(' || c == ')') continue;
+        if (c == '2') return TOpResult::Refused(kMsgNoCode2);
         if (c == '#') {
             ++symbols;
         } else if (c >= '0' && c <= '3') {

@@ -21,6 +21,7 @@ inline constexpr std::string_view kMsgNoReplaceItem = "对不起，请选择替�
 inline constexpr std::string_view kMsgSearchEmpty = "对不起，替换结果串不能为空！";
 inline constexpr std::string_view kMsgLengthDiffers = "对不起，替换结果串与被替换串必须等长！";
 inline constexpr std::string_view kMsgBadReplaceChars = "对不起，替换结果串只能包含 #、0、1、3！";
+inline constexpr std::string_view kMsgNoCode2 = "对不起，胜负彩没有号码 2！";
 inline constexpr std::string_view kMsgNoFrequency = "对不起，请先执行号码频率统计！";
 inline constexpr std::string_view kMsgBadPercent = "对不起，号码频率必须在 0 到 100 之间！";
 
@@ -49,8 +50,9 @@ struct TResultAdjust {
 
     // Replaces match (0-based) of every record in range by item, only where
     // that match holds condition when one is given ('0', '1' or '3'). A
-    // bracketed item makes compounds, which are then split. Cancelling keeps
-    // the records already rewritten.
+    // bracketed item makes compounds, which are then split. An item with a 2
+    // is refused: no result file could hold it. Cancelling keeps the records
+    // already rewritten.
     static TOpResult ReplaceMatch(TChipStream& store, int match, std::string_view item,
                                   std::optional<char> condition, TRecordRange range,
                                   TProgress* progress);

@@ -84,8 +84,9 @@ int CmdReplaceMatch(TCliContext& c) {
     const auto with = c.Value("with");
     if (!match || !with)
         return UsageError(c, "对不起，请用 --match 和 --with 给出场次和替换结果！");
+    // a 2 gets past here so that the engine's refusal names it
     if (with->find_first_not_of("0123#") != std::string::npos)
-        return UsageError(c, "对不起，--with 只能包含 0、1、2、3、#！");
+        return UsageError(c, "对不起，--with 只能包含 0、1、3、#！");
     std::optional<char> when;
     if (const auto w = c.Value("when")) {
         if (*w != "0" && *w != "1" && *w != "3")
@@ -341,7 +342,7 @@ std::vector<TCliCommand> ResultOpCommands() {
     return {
         {"result replace-match",
          "result replace-match IN OUT --match N --with SYMBOLS [--when C] [--first N] [--last N]",
-         "场次替换：第 N 场换为 SYMBOLS（0、1、2、3、# 中的一个或几个，多个时分解为单式），"
+         "场次替换：第 N 场换为 SYMBOLS（0、1、3、# 中的一个或几个，多个时分解为单式），"
          "--when 只替换该场为 C 的投注，--first/--last 只替换这些序号的投注",
          {"match", "with", "when", "first", "last"},
          {},

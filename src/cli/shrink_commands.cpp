@@ -8,6 +8,7 @@
 #include "bets/covering_bounds.h"
 #include "bets/matrix_library.h"
 #include "bets/matrix_shrink.h"
+#include "bets/shrink_kinds.h"
 #include "cli/cli_command.h"
 #include "core/a_chip_func.h"
 #include "core/str_util.h"
@@ -49,7 +50,7 @@ int CmdShrink(TCliContext& c) {
 }
 
 int CmdShrinkResult(TCliContext& c) {
-    const auto kind = IntOption(c, "kind", 1, 200);
+    const auto kind = IntOption(c, "kind", kShrinkGreedyFirst, kShrinkMatrixLast);
     if (!kind) {
         c.err << "对不起，请用 --kind 给出缩水方式（1..20、101..200）！\n";
         return kUsage;
@@ -95,11 +96,7 @@ int CmdMatrixInfo(TCliContext& c) {
             std::string line = std::to_string(level) + " " + std::to_string(s.Twos) + " " +
                                std::to_string(s.Threes) + " " + std::to_string(s.Key) + " " +
                                std::to_string(s.Rows);
-            // Pure shapes have a published yardstick.
-            std::optional<TCoveringBound> bound;
-            if (s.Twos == 0) bound = CoveringBound(3, s.Threes, level);
-            if (s.Threes == 0) bound = CoveringBound(2, s.Twos, level);
-            if (bound)
+            if (const auto bound = ShapeBound(s.Twos, s.Threes, level))
                 line += " " + std::to_string(bound->Lower) + "-" + std::to_string(bound->Upper);
             out.Line(line);
         }
@@ -166,8 +163,8 @@ std::vector<TCliCommand> ShrinkCommands() {
          CmdShrinkResult},
         {"matrix info",
          "matrix info [--level N]",
-         "缩水矩阵库每种组合一行：级别、双选场数、三选场数、键值、行数，纯双选或纯三选组合附已知最"
-         "优覆盖码的下界-上界",
+         "缩水矩阵库每种组合一行：级别、双选场数、三选场数、键值、行数，最优覆盖码大小已知的组合"
+         "（纯双选或纯三选组合，及场数不超过级别加一的组合）附其下界-上界",
          {"level"},
          {},
          0,

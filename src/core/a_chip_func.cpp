@@ -396,7 +396,10 @@ std::string TAChipFunc::NotLoseText(const TBinChipD& codes) {
 }
 
 void TAChipFunc::ExpandBin(const TBinChipF& record, TArrBinChipF& out) {
-    out.reserve(out.size() + static_cast<size_t>(BinCount(record)));
+    // Callers append record after record: an exact reservation on every call
+    // would copy the whole array each time; doubling keeps it linear.
+    const size_t need = out.size() + static_cast<size_t>(BinCount(record));
+    if (need > out.capacity()) out.reserve(std::max(need, 2 * out.capacity()));
     ExpandBin(record, [&out](const TBinChipF& r) { out.push_back(r); });
 }
 

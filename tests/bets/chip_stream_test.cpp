@@ -435,8 +435,6 @@ TEST(ResultFiles, MalformedFilesLeaveTheStore) {
     badCount[4] = 2;
     std::string badSize = good;
     badSize[8] = 13;
-    std::string badByte = good;
-    badByte[40] = '\x20';
     std::string negative = good;
     negative[3] = '\x80';
     struct Case {
@@ -447,7 +445,6 @@ TEST(ResultFiles, MalformedFilesLeaveTheStore) {
         {"ragged.zsf", good + "x"},
         {"count.zsf", badCount},
         {"size.zsf", badSize},
-        {"byte.tmp", badByte},
         {"negative.zsf", negative},
         // a line read as a bet must be GBK text without control characters
         {"gbk.txt", "31031031031031\r\n3103103103103\x81\r\n"},
@@ -473,6 +470,39 @@ TEST(ResultFiles, MalformedFilesLeaveTheStore) {
     EXPECT_EQ(Texts(s), std::vector<std::string>{"33333333333333"});
     EXPECT_EQ(s.LoadFromResultFile(dir.Path() / "empty.zsf"), 0);
     EXPECT_EQ(Of(s), (Totals{0, 0, 0}));
+}
+
+// A position holds a set of the codes 0, 1, 3 (bits 1, 2, 8): a record with
+// any other bit is refused by its number, whatever the extension.
+TEST(ResultFiles, BinaryRecordsOfOtherBitsAreRefused) {
+    TTempDir dir;
+    std::string header(32, '\0');
+    header[0] = 2;
+    header[4] = 2;
+    header[8] = 14;
+    const std::string good(14, '\x08');
+    for (const char bits : {'\x04', '\x05', '\x0c', '\x0f', '\x10', '\x20', '\x80'}) {
+        SCOPED_TRACE(static_cast<int>(static_cast<uint8_t>(bits)));
+        std::string bad = good;
+        bad[13] = bits;
+        WriteBytes(dir.Path() / "bad.tmp", header + good + bad);
+        TChipStream s;
+        s.AddText("(01)3333333333333");
+        const auto before = s.Block();
+        EXPECT_EQ(s.LoadFromResultFile(dir.Path() / "bad.tmp"), -1);
+        EXPECT_EQ(s.LastError(), "对不起，投注结果文件第 2 注含有 0、1、3 以外的号码！");
+        EXPECT_EQ(s.Block(), before);
+    }
+    // Every set of the three codes loads, the empty one too.
+    std::string sets = good;
+    const char allowed[] = {0, 1, 2, 3, 8, 9, 10, 11};
+    for (size_t i = 0; i < sets.size(); ++i) sets[i] = allowed[i % 8];
+    WriteBytes(dir.Path() / "sets.zsf", header + good + sets);
+    TChipStream s;
+    EXPECT_EQ(s.LoadFromResultFile(dir.Path() / "sets.zsf"), 0);
+    EXPECT_EQ(s.LastError(), "");
+    EXPECT_EQ(Texts(s),
+              (std::vector<std::string>{"33333333333333", "#01(01)3(03)(13)(013)#01(01)3(03)"}));
 }
 
 TReportOptions FixedReport() {

@@ -497,9 +497,9 @@ TEST(Chip, RefusedRunsLeaveTheResult) {
     } cases[] = {
         {"", "全排列", "", wrong},
         {"31,#,13,3,1,10,3,0,1,3,0,31,1,3", "全排列", "", std::string(kMsgChipIncomplete)},
-        {"31,0,13,3,1,10,3,0,1,3,0,31,1", "全排列", "", wrong},   // 13 items
-        {"31,0,13,3,1,10,3,0,1,3,0,31,1,2", "全排列", "", wrong}, // no such code
-        {"33,0,13,3,1,10,3,0,1,3,0,31,1,3", "全排列", "", wrong}, // a code twice
+        {"31,0,13,3,1,10,3,0,1,3,0,31,1", "全排列", "", wrong},      // 13 items
+        {"31,0,13,3,1,10,3,0,1,3,0,31,1,2", "全排列", "", wrong},    // no such code
+        {"31013,0,13,3,1,10,3,0,1,3,0,31,1,3", "全排列", "", wrong}, // five codes
         {"31,0,13,3,1,10,3,0,1,3,0,31,1,*", "全排列", "", wrong},
         {kC1, "不存在", "", "对不起，没有投注方式“不存在”！"},
         {kC1, "加胆缩水", "中14保13", failed}, // no ":" before the mask
@@ -531,6 +531,27 @@ TEST(Chip, RefusedRunsLeaveTheResult) {
         EXPECT_EQ(chip.Execute(), -1);
         EXPECT_EQ(chip.Message, c.message);
         EXPECT_EQ(Of(store), (Totals{3, 2, 1}));
+    }
+}
+
+// An item is a set of codes, the first written its banker: one of four codes,
+// or with a code written twice, generates what the item of its codes in
+// first-written order does.
+TEST(Chip, ItemsWithACodeTwiceActAsTheirCodes) {
+    const char* const compound = "3100,0,11,3,1,1031,3,0,1,3,0,31,1,3";
+    const char* const codes = "310,0,1,3,1,103,3,0,1,3,0,31,1,3";
+    std::string overlay(42, 'n'); // the second code of match 1, the third of match 6
+    overlay[1] = overlay[17] = 'Y';
+    overlay += ":1-1";
+    const std::pair<const char*, std::string> modes[] = {
+        {"全排列", ""}, {"普通胆拖", "11-13"}, {"标准注水", "13-14"}, {"分组叠加", overlay}};
+    for (const auto& [mode, setting] : modes) {
+        SCOPED_TRACE(mode);
+        TGenerated run(compound, mode, setting), expected(codes, mode, setting);
+        ASSERT_GT(expected.result, 0) << expected.chip.Message;
+        EXPECT_EQ(run.result, expected.result) << run.chip.Message;
+        EXPECT_EQ(TextsOf(run.store), TextsOf(expected.store));
+        EXPECT_EQ(Of(run.store), Of(expected.store));
     }
 }
 

@@ -53,6 +53,22 @@ TEST(MatrixLibrary, ShapesAndBounds) {
     EXPECT_EQ(CoveringBound(3, 13, 1)->Upper, 59049);
     EXPECT_EQ(CoveringBound(3, 11, 2)->Upper, 729);
     EXPECT_FALSE(CoveringBound(3, 15, 1));
+    // Any shape: listed for pure ones; one row up to the radius; two rows one
+    // position longer with a binary position; unknown otherwise.
+    struct Case {
+        int twos, threes, r;
+        std::optional<std::pair<int64_t, int64_t>> bound;
+    } cases[] = {
+        {0, 11, 2, {{729, 729}}}, {10, 0, 1, {{107, 120}}}, {2, 0, 3, {{1, 1}}},
+        {1, 2, 3, {{1, 1}}},      {2, 1, 2, {{2, 2}}},      {3, 1, 3, {{2, 2}}},
+        {0, 3, 2, {{3, 3}}},      {2, 2, 2, std::nullopt},  {1, 1, 1, {{2, 2}}},
+        {0, 0, 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto b = ShapeBound(c.twos, c.threes, c.r);
+        EXPECT_EQ(b ? std::optional(std::make_pair(b->Lower, b->Upper)) : std::nullopt, c.bound)
+            << c.twos << " " << c.threes << " " << c.r;
+    }
 }
 
 // Every matrix the program ships covers its shape at its level, and the

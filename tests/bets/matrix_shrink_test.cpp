@@ -10,6 +10,7 @@
 
 #include "bets/chip.h"
 #include "bets/chip_stream.h"
+#include "bets/shrink_kinds.h"
 #include "core/a_chip_func.h"
 #include "core/lot_func.h"
 #include "core/str_util.h"
@@ -198,6 +199,42 @@ TEST_F(MatrixShrinkTest, RowsPickCodesByShapeIndex) {
     EXPECT_EQ(TextsOf(store), (std::vector<std::string>{"10133333333333", "33033333333333"}));
 }
 
+// An item of four codes is cut in three parts of round(4 / 3) = 1 character,
+// the third taking the rest; a part repeating another is no further choice.
+TEST_F(MatrixShrinkTest, LongItemsAreCutInThree) {
+    fs::create_directories(Folder());
+    WriteFile(MatrixFile(Folder(), 1),
+              LibraryBytes(
+                  {{Key(1, 1), {Row({1, 1}), Row({2, 2}), Row({3, 1})}}, {Key(0, 1), {Row({1})}}}));
+    const auto shrink = [&](const std::vector<std::string>& items, std::string& message) {
+        TChipStream store;
+        const int64_t n = MatrixShrink(CompoundOf(items), store, 1, "", Folder(), message);
+        if (n >= 0) {
+            EXPECT_EQ(n, store.TotalBets());
+        }
+        return std::make_pair(n, TextsOf(store));
+    };
+    // Shrunk as the items of their parts.
+    const std::pair<std::vector<std::string>, std::vector<std::string>> same[] = {
+        {{"31", "3100"}, {"31", "310"}},
+        {{"31", "0133"}, {"31", "013"}},
+        {{"33", "310"}, {"3", "310"}},
+        {{"11", "0000"}, {"1", "0"}}, // no compound position left
+    };
+    for (const auto& [items, parts] : same) {
+        SCOPED_TRACE(items[0] + "," + items[1]);
+        std::string message, expectedMessage;
+        EXPECT_EQ(shrink(items, message), shrink(parts, expectedMessage));
+        EXPECT_EQ(message, expectedMessage);
+    }
+    // Parts of different sizes: the bets counted are those written.
+    std::string message;
+    EXPECT_EQ(
+        shrink({"31", "0313"}, message),
+        std::make_pair(int64_t{4}, std::vector<std::string>{"30333333333333", "13333333333333",
+                                                            "3(13)333333333333"}));
+}
+
 TEST_F(MatrixShrinkTest, KeptPositionsStayCompoundInEveryRow) {
     fs::create_directories(Folder());
     WriteFile(MatrixFile(Folder(), 1), LibraryBytes({{Key(1, 0), {Row({1}), Row({2})}}}));
@@ -322,7 +359,8 @@ TEST_F(MatrixShrinkTest, GreedyCoveringKeepsCentresCoveringEveryBet) {
     std::vector<TBinChipF> bets;
     for (const auto& b : SinglesOf(compound))
         if (TextIndex(TAChipFunc::BinToGroupText(b)) % 2 == 0) bets.push_back(b);
-    for (int kind : {1, 2, 3, 5, 14}) {
+    // Above 14 the first round runs all the same: the first bet takes every other.
+    for (int kind : {1, 2, 3, 5, 14, 15, 16, 17, 18, 19, 20}) {
         SCOPED_TRACE(kind);
         TChipStream store = StoreOfBets(bets);
         TChip chip(store);
@@ -342,7 +380,7 @@ TEST_F(MatrixShrinkTest, GreedyCoveringKeepsCentresCoveringEveryBet) {
             at.push_back(
                 static_cast<size_t>(std::find(bets.begin(), bets.end(), r) - bets.begin()));
         EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
-        if (kind == 14) {
+        if (kind >= 14) {
             EXPECT_EQ(kept, TArrBinChipF{bets[0]});
         }
     }
@@ -502,6 +540,36 @@ TEST_F(MatrixShrinkTest, NearestShrinkOfItsOwnMatrixReturnsThatMatrix) {
     EXPECT_EQ(chip.ShrinkResult(101), static_cast<int64_t>(expected.size()));
     EXPECT_EQ(chip.Message, "");
     EXPECT_EQ(store.GetAll(), expected);
+}
+
+// On the shipped library, whose matrices hold rows one position apart, every
+// bet goes to a matrix bet at the least distance: itself when it is one.
+TEST_F(MatrixShrinkTest, NearestShrinkOnTheShippedLibraryTakesANearestMatrixBet) {
+    const fs::path shipped = fs::path(VELQUOR_SOURCE_SHARE_DIR) / "Matrix";
+    if (!fs::exists(MatrixFile(shipped, 1))) GTEST_SKIP() << "no library shipped";
+    // Five three-code positions: the shipped matrix takes every code of the
+    // first with each word of a code of length 4, so rows stand one apart there.
+    const auto all = SinglesOf(CompoundOf({"310", "013", "130", "103", "031"}));
+    std::vector<TBinChipF> bets;
+    for (size_t i = 0; i < all.size(); i += 7) bets.push_back(all[i]);
+    TChipStream store = StoreOfBets(bets);
+    TChip chip(store);
+    chip.SetMatrixFolder(shipped);
+    TChipStream matrix;
+    ASSERT_GT(chip.ShrinkUnion(store.UnionAll(), 1, matrix), 0) << chip.Message;
+    const TArrBinChipF rows = matrix.GetAll();
+    ASSERT_GT(chip.ShrinkResult(kShrinkNearest), 0);
+    EXPECT_EQ(chip.Message, "");
+    const TArrBinChipF kept = store.GetAll();
+    for (const auto& k : kept) EXPECT_NE(std::find(rows.begin(), rows.end(), k), rows.end());
+    for (const auto& b : bets) {
+        int nearest = kMatches;
+        for (const auto& m : rows) nearest = std::min(nearest, TLotFunc::Misses(b, m));
+        EXPECT_TRUE(
+            std::any_of(kept.begin(), kept.end(),
+                        [&](const TBinChipF& k) { return TLotFunc::Misses(b, k) == nearest; }))
+            << TAChipFunc::BinToGroupText(b) << " nearest " << nearest;
+    }
 }
 
 TEST_F(MatrixShrinkTest, NearestShrinkFailureLeavesNoBets) {

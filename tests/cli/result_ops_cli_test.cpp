@@ -163,6 +163,12 @@ TEST_F(ResultOpCommands, RefusalsWriteNothing) {
         {{"result", "replace-match", P("a.txt"), P("o.txt"), "--match", "1", "--with", ""},
          1,
          "对不起，请选择替换结果串！\n"},
+        {{"result", "replace-match", P("a.txt"), P("o.txt"), "--match", "1", "--with", "2"},
+         1,
+         "对不起，胜负彩没有号码 2！\n"},
+        {{"result", "replace-match", P("a.txt"), P("o.txt"), "--match", "1", "--with", "12"},
+         1,
+         "对不起，胜负彩没有号码 2！\n"},
         {{"result", "replace-text", P("a.txt"), P("o.txt"), "--find", " ", "--with", "1"},
          1,
          "对不起，替换结果串不能为空！\n"},
@@ -229,6 +235,7 @@ TEST_F(ResultOpCommands, RefusalsWriteNothing) {
             EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / "o.txt"));
+        EXPECT_EQ(Read("a.txt"), "33333333333333\r\n");
     }
 }
 

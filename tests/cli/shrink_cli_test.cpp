@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "bets/chip_stream.h"
 #include "bets/matrix_shrink.h"
 #include "core/lot_func.h"
+#include "core/text_codec.h"
 #include "support/test_support.h"
 
 namespace velquor {
@@ -91,6 +93,49 @@ TEST_F(ShrinkCommand, ShrinksAResult) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string(kMsgShrinkLibraryMissing) + "\n");
     EXPECT_FALSE(fs::exists(File("n.zsf")));
+}
+
+// An item of four codes (a code written twice) is read as its codes: the
+// shrink cuts it in three parts, generation takes its set.
+TEST_F(ShrinkCommand, ItemsOfFourCodesAreTaken) {
+    WriteLibrary();
+    struct Case {
+        std::vector<std::string> command;
+        const char* compound;
+        const char* codes; // what it stands for
+    } cases[] = {
+        {{"shrink", "--level", "1"}, "(31)(3100)333333333333", "(31)(310)333333333333"},
+        {{"generate", "--mode", "全排列"}, "(31)(3100)333333333333", "(31)(310)333333333333"},
+        {{"generate", "--mode", "普通胆拖", "--setting", "0-14"},
+         "(3311)(0313)333333333333",
+         "(31)(031)333333333333"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command[0] + " " + c.compound);
+        std::vector<std::string> args = c.command, same = c.command;
+        args.insert(args.end(), {"--compound", c.compound, File("long.zsf")});
+        same.insert(same.end(), {"--compound", c.codes, File("same.zsf")});
+        const auto r = Run(args), expected = Run(same);
+        ASSERT_EQ(expected.status, 0) << expected.err;
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, expected.out);
+        EXPECT_EQ(Bets("long.zsf"), Bets("same.zsf"));
+    }
+}
+
+// Shapes no longer than the level, or one longer with a two-code position,
+// show their bounds too.
+TEST_F(ShrinkCommand, MatrixInfoShowsTheKnownBounds) {
+    // The program folder starts with the shipped library.
+    const auto r = Run({"matrix", "info", "--level", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = SplitLines(r.out);
+    // level, two-code and three-code positions, key, rows, bounds
+    for (const char* line :
+         {"2 1 0 2 1 1-1", "2 1 1 6 1 1-1", "2 0 2 9 1 1-1", "2 3 0 8 2 2-2", "2 2 1 12 2 2-2",
+          "2 1 2 18 2 2-2", "2 0 3 27 3 3-3", "2 0 11 177147 729 729-729",
+          "2 2 2 36 3"}) // mixed and longer: no bound known
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
 } // namespace

@@ -206,6 +206,20 @@ TEST(Expansion, BitOrderFirstCompoundPositionSlowest) {
     EXPECT_EQ(ExpandBinTexts("(013)(013)", 0).size(), 9u);
 }
 
+// Callers append record after record to one array: it must grow by doubling,
+// not be reallocated (and copied whole) for every record.
+TEST(Expansion, AppendingRecordsReallocatesRarely) {
+    TArrBinChipF out;
+    int reallocations = 0;
+    for (int i = 0; i < 4096; ++i) {
+        const size_t capacity = out.capacity();
+        F::ExpandBin(F::TextToBin("(01)3333333333333"), out);
+        reallocations += out.capacity() != capacity;
+    }
+    EXPECT_EQ(out.size(), 8192u);
+    EXPECT_LE(reallocations, 16);
+}
+
 TEST(Expansion, WholeSpaceInBitOrderIsAscending) {
     TArrBinChipF out;
     F::ExpandBin(F::FullBin(), out);

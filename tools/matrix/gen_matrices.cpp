@@ -2,8 +2,9 @@
 // positions, 1 <= t + d <= 14) and every level r = 1..3 a covering code of the mixed space
 // Z3^t x Z2^d with covering radius r, written to "qho.dll", "pav.dll" and "tevo.dll".
 //
-//   gen_matrices OUTDIR [--effort N] [--limit POINTS] [--bounds covering-codes.csv] [--sizes
-//   sizes.txt] gen_matrices --verify DIR
+//   gen_matrices OUTDIR [--effort N] [--limit POINTS] [--sizes sizes.txt]
+//   gen_matrices --verify DIR
+//   gen_matrices --sizes-report DIR sizes.txt
 //
 // Deterministic: fixed seeds, no clock; the same run writes byte-identical files.
 #include <algorithm>
@@ -20,7 +21,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "../../src/bets/covering_bounds.h"
 
 namespace {
 
@@ -1816,6 +1820,9 @@ void OfferAmalgamated(int n, int r, bool tern, int tries) {
 // ---- files ------------------------------------------------------------------------------
 
 const char* kFiles[kLevels] = {"qho.dll", "pav.dll", "tevo.dll"};
+const char* const kUsage = "usage: gen_matrices OUTDIR [--effort N] [--limit POINTS] [--sizes FILE]\n"
+                           "       gen_matrices --verify DIR\n"
+                           "       gen_matrices --sizes-report DIR FILE\n";
 
 uint32_t RowOf(const Word& w, int t, int d) {
     uint32_t row = 0;
@@ -1874,6 +1881,115 @@ bool WriteLevel(const std::string& dir, int r) {
     }
     std::cout << path << ": " << (dirBytes.size() + rows.size()) << " bytes\n";
     return true;
+}
+
+// The sizes report: one line per level and shape with its rows, the bounds of the best codes
+// known (those of src/bets/covering_bounds.h, which `velquor-cli matrix info` shows too; "-"
+// where none is known) and how the code was built. Written beside the target and renamed over
+// it, so a failed run leaves the old report.
+using ShapeKey = std::tuple<int, int, int>; // level, t, d
+struct SizeLine {
+    uint64_t rows = 0;
+    std::string construction;
+};
+
+bool WriteSizes(const std::string& path, const std::map<ShapeKey, SizeLine>& lines) {
+    std::ostringstream text;
+    text << "level t(3-code) d(2-code) rows best_known_lower best_known_upper construction\n";
+    for (int r = 1; r <= kLevels; ++r)
+        for (auto [t, d] : Shapes()) {
+            const auto it = lines.find({r, t, d});
+            if (it == lines.end()) {
+                std::cerr << path << ": no size for level " << r << " t=" << t << " d=" << d << "\n";
+                return false;
+            }
+            std::string lo = "-", hi = "-";
+            if (const auto b = velquor::ShapeBound(d, t, r)) {
+                lo = std::to_string(b->Lower);
+                hi = std::to_string(b->Upper);
+            }
+            text << r << " " << t << " " << d << " " << it->second.rows << " " << lo << " " << hi
+                 << " " << it->second.construction << "\n";
+        }
+    const std::string tmp = path + ".tmp", bytes = text.str();
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!out) {
+            std::cerr << "cannot write " << tmp << "\n";
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::cerr << "cannot rename " << tmp << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The rows of every shape in the three files of dir; false, said on standard error, when a
+// file is missing or its directory lacks a shape.
+bool ReadLibraryRows(const std::string& dir, std::map<ShapeKey, uint64_t>& rows) {
+    for (int r = 1; r <= kLevels; ++r) {
+        const std::string path = dir + "/" + kFiles[r - 1];
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const std::string s = ss.str();
+        if (!in || s.size() < 32 + 119 * 16) {
+            std::cerr << path << ": missing or too short\n";
+            return false;
+        }
+        std::map<uint32_t, uint32_t> count;
+        for (int k = 0; k < 119; ++k) count[Get32(s, 32 + 16 * size_t(k))] = Get32(s, 32 + 16 * size_t(k) + 4);
+        for (auto [t, d] : Shapes()) {
+            const auto it = count.find(uint32_t(Pow(2, d) * Pow(3, t)));
+            if (it == count.end() || it->second == 0) {
+                std::cerr << path << ": t=" << t << " d=" << d << " no rows\n";
+                return false;
+            }
+            rows[{r, t, d}] = it->second;
+        }
+    }
+    return true;
+}
+
+// Rewrites the sizes report from the library files alone, without the searches: rows counted
+// in the files, bounds as above, the construction column kept from the report, which says how
+// each code was built (the files do not). Refused when the report does not list every shape
+// with the rows the files hold: then the library is newer than its report, and only a full run
+// knows the constructions.
+int SizesReport(const std::string& dir, const std::string& path) {
+    std::map<ShapeKey, uint64_t> rows;
+    if (!ReadLibraryRows(dir, rows)) return 1;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << path << ": cannot be read\n";
+        return 1;
+    }
+    std::map<ShapeKey, SizeLine> lines;
+    std::string line;
+    std::getline(in, line);
+    for (int number = 2; std::getline(in, line); ++number) {
+        std::istringstream ls(line);
+        int r = 0, t = 0, d = 0;
+        uint64_t n = 0;
+        std::string lo, hi, construction;
+        ls >> r >> t >> d >> n >> lo >> hi;
+        std::getline(ls >> std::ws, construction);
+        const auto it = rows.find({r, t, d});
+        if (!ls.eof() || it == rows.end() || construction.empty() || lines.count({r, t, d})) {
+            std::cerr << path << ":" << number << ": not a line of the sizes report\n";
+            return 1;
+        }
+        if (it->second != n) {
+            std::cerr << path << ":" << number << ": " << n << " rows, the library holds "
+                      << it->second << "; rerun the generator\n";
+            return 1;
+        }
+        lines[{r, t, d}] = {n, construction};
+    }
+    return WriteSizes(path, lines) ? 0 : 1;
 }
 
 int Verify(const std::string& dir) {
@@ -1957,6 +2073,7 @@ int PrintTails(const TailJob& job) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--verify") return Verify(args[1]);
+    if (args.size() == 3 && args[0] == "--sizes-report") return SizesReport(args[1], args[2]);
     if (args.size() == 1 && args[0] == "--jobs") { // the matrix searches alone, for checking
         for (const MatrixJob& job : kMatrixJobs) {
             MatrixResult res;
@@ -2045,22 +2162,24 @@ int main(int argc, char** argv) {
     else if (args.size() == 4 && args[0] == "--ads")
         args[0] = "--ads-probe";
     else if (args.empty() || args[0].starts_with("--")) {
-        std::cerr << "usage: gen_matrices OUTDIR [--effort N] [--limit POINTS] [--bounds CSV] "
-                     "[--sizes FILE]\n"
-                     "       gen_matrices --verify DIR\n";
+        std::cerr << kUsage;
         return 2;
     }
     const std::string outDir = args[0];
     uint64_t effort = 1000000000;
-    std::string boundsPath, sizesPath;
-    for (size_t i = 1; !outDir.starts_with("--") && i + 1 < args.size(); i += 2) {
+    std::string sizesPath;
+    for (size_t i = 1; !outDir.starts_with("--") && i < args.size(); i += 2) {
+        // A mistyped or dropped option would only show after the whole run.
+        if (i + 1 == args.size() ||
+            (args[i] != "--effort" && args[i] != "--limit" && args[i] != "--sizes")) {
+            std::cerr << "unknown option or missing value: " << args[i] << "\n" << kUsage;
+            return 2;
+        }
         if (args[i] == "--effort")
             effort = std::stoull(args[i + 1]);
         else if (args[i] == "--limit")
             searchLimit = std::stoull(args[i + 1]);
-        else if (args[i] == "--bounds")
-            boundsPath = args[i + 1];
-        else if (args[i] == "--sizes")
+        else
             sizesPath = args[i + 1];
     }
 
@@ -2157,34 +2276,11 @@ int main(int argc, char** argv) {
     for (int r = 1; r <= kLevels; ++r)
         if (!WriteLevel(outDir, r)) return 1;
 
-    std::map<std::tuple<int, int, int>, std::pair<std::string, std::string>> bounds;
-    if (!boundsPath.empty()) {
-        std::ifstream in(boundsPath);
-        std::string line;
-        std::getline(in, line);
-        while (std::getline(in, line)) {
-            std::stringstream ls(line);
-            std::string f[5];
-            for (auto& x : f) std::getline(ls, x, ',');
-            bounds[{std::stoi(f[0]), std::stoi(f[1]), std::stoi(f[2])}] = {f[3], f[4]};
-        }
-    }
     if (!sizesPath.empty()) {
-        std::ofstream out(sizesPath, std::ios::trunc);
-        out << "level t(3-code) d(2-code) rows best_known_lower best_known_upper construction\n";
+        std::map<ShapeKey, SizeLine> lines;
         for (int r = 1; r <= kLevels; ++r)
-            for (auto [t, d] : Shapes()) {
-                std::string lo = "-", hi = "-";
-                if (d == 0 || t == 0) {
-                    auto it = bounds.find({d == 0 ? 3 : 2, t + d, r});
-                    if (it != bounds.end())
-                        lo = it->second.first, hi = it->second.second;
-                    else if (t + d <= r)
-                        lo = hi = "1";
-                }
-                out << r << " " << t << " " << d << " " << Build(r, t, d).size() << " " << lo << " "
-                    << hi << " " << Describe(r, t, d) << "\n";
-            }
+            for (auto [t, d] : Shapes()) lines[{r, t, d}] = {Build(r, t, d).size(), Describe(r, t, d)};
+        if (!WriteSizes(sizesPath, lines)) return 1;
     }
     return 0;
 }

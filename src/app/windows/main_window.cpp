@@ -40,6 +40,7 @@
 #include "app/workbench.h"
 #include "bets/chip.h"
 #include "bets/chip_modes.h"
+#include "bets/shrink_kinds.h"
 #include "core/a_chip_func.h"
 #include "core/str_util.h"
 #include "core/text_codec.h"
@@ -592,13 +593,13 @@ void TfrmMain::BuildMenus() {
     freeShrink->setObjectName(QStringLiteral("mnuFreeShrink"));
     QMenu* resultShrink = resultMenu->addMenu(QStringLiteral("投注结果缩水"));
     resultShrink->setObjectName(QStringLiteral("mnuResultShrink"));
-    for (int kind = 101; kind <= 103; ++kind) {
-        QAction* item =
-            freeShrink->addAction(QStringLiteral("中14保%1缩水").arg(kMatches + 100 - kind));
+    for (int kind = kShrinkNearest; kind <= kShrinkMenuFreeLast; ++kind) {
+        QAction* item = freeShrink->addAction(
+            QStringLiteral("中14保%1缩水").arg(kMatches + kShrinkMatrixBase - kind));
         item->setObjectName(QStringLiteral("actShrink%1").arg(kind));
         connect(item, &QAction::triggered, this, [this, kind] { ShrinkResult(kind); });
     }
-    for (int kind = 1; kind <= 10; ++kind) {
+    for (int kind = kShrinkGreedyFirst; kind <= kShrinkMenuGreedyLast; ++kind) {
         QAction* item =
             resultShrink->addAction(QStringLiteral("中14保%1缩水").arg(kMatches - kind));
         item->setObjectName(QStringLiteral("actShrink%1").arg(kind));

@@ -92,6 +92,9 @@ QWidget* TfrmResultAdjust::BuildMatchPage() {
         chkItem_[i]->setObjectName(QString::fromLatin1(names[i]));
         items->addWidget(chkItem_[i]);
     }
+    // kept in its place, but the engine refuses a 2: no result file holds it
+    chkItem_[2]->setEnabled(false);
+    chkItem_[2]->setToolTip(QStringLiteral("胜负彩没有号码 2，不能替换为 2"));
     auto* hint = new QLabel(QStringLiteral("(可多选，选择#号替换后请勿进行过滤操作)"), page);
     items->addWidget(hint);
     items->addStretch();

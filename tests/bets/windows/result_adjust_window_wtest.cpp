@@ -74,6 +74,13 @@ void TResultAdjustWindowTest::pages() {
     QCOMPARE(titles, QStringList({"场次替换", "子串替换", "号码频率调整"}));
     QCOMPARE(f.Find<QComboBox>("cbxMatch")->itemText(13), QStringLiteral("第14场"));
     QVERIFY(!f.Find<QRadioButton>("rdoSelected")->isEnabled());
+    // the lottery has no code 2: its box stays in the row but cannot be ticked
+    auto* two = f.Find<QCheckBox>("chkItem2");
+    QVERIFY(two->isVisible());
+    QVERIFY(!two->isEnabled());
+    QVERIFY(two->toolTip().contains(QStringLiteral("没有号码 2")));
+    f.Click("chkItem2");
+    QVERIFY(!two->isChecked());
 }
 
 void TResultAdjustWindowTest::replaceMatch() {
