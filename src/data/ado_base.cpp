@@ -463,8 +463,14 @@ int TdmAdoBase::RunSqlFile(const fs::path& file, TProgress* progress) {
 }
 
 void TdmAdoBase::UpgradeSchema() {
-    if (FieldExists("FL_LOSSRATIO", "BetMult")) return;
-    RunSqlLines(UpgradeStatements());
+    if (!FieldExists("FL_LOSSRATIO", "BetMult")) RunSqlLines(UpgradeStatements());
+    // Once per database: later zeros are figures someone entered. A file that
+    // cannot be written keeps its zeros and is still read.
+    if (QueryInt("PRAGMA user_version", 0) >= kSchemaVersion) return;
+    InTransaction([this] {
+        return ExecSql(UnknownFiguresStatement()) &&
+               ExecSql("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+    });
 }
 
 bool TdmLottery::MakeKjResult() {
