@@ -72,14 +72,16 @@ std::string_view TShotQuery::StoreRefusal(const TChipStream& store) {
 }
 
 void TShotQuery::Prepare(int minHits, int maxHits, const TShotBonuses& bonuses) {
-    const int32_t amounts[3] = {bonuses.Bonus1, bonuses.Bonus2, bonuses.Bonus3};
+    std::optional<int32_t> third = bonuses.Bonus3;
+    if (!third && bonuses.Bonus1 && bonuses.Bonus2) third = 0;
+    const std::optional<int32_t> amounts[3] = {bonuses.Bonus1, bonuses.Bonus2, third};
     for (size_t i = 0; i < Table.size(); ++i) {
         TWinMod& m = Table[i];
         m.Included = minHits <= m.Hits && m.Hits <= maxHits;
         m.WinCount = 0;
         if (i < 3) {
-            m.Bonus = std::max(amounts[i], 0);
-            m.BonusKnown = m.Bonus > 0;
+            m.Bonus = std::max(amounts[i].value_or(0), 0);
+            m.BonusKnown = amounts[i].has_value();
         }
     }
 }
@@ -219,12 +221,17 @@ std::string TShotQuery::BonusText(const TBonusItem& item) const {
     return m.BonusKnown ? std::to_string(m.Bonus) : std::string(kShotBonusUnknown);
 }
 
+std::string TShotQuery::BonusField(const TBonusItem& item) const {
+    const TWinMod& m = Table[static_cast<size_t>(item.LevelIndex)];
+    return m.BonusKnown ? std::to_string(m.Bonus) : std::string();
+}
+
 std::string TShotQuery::QueryText() const {
     std::string text(kShotQueryHeader);
     text += "\r\n";
     for (const auto& r : Results) {
         text += std::to_string(r.RowNo) + ',' + TAChipFunc::BinToText(r.WinBet) + ',' +
-                RowLevelName(r) + ',' + BonusText(r) + "\r\n";
+                RowLevelName(r) + ',' + BonusField(r) + "\r\n";
     }
     return text;
 }

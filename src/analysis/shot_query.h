@@ -58,9 +58,10 @@ struct TBonusItem {
 // Every bet of the space may win: the list takes large pages where it can.
 using TArrBonus = std::vector<TBonusItem, TDefaultInitAllocator<TBonusItem>>;
 
-// The prizes of an issue; an amount of 0 means the database has none.
+// The prizes of an issue; none where the database has no amount (a stored 0
+// is a prize of 0).
 struct TShotBonuses {
-    int32_t Bonus1 = 0, Bonus2 = 0, Bonus3 = 0;
+    std::optional<int32_t> Bonus1, Bonus2, Bonus3;
 };
 TShotBonuses ShotBonusesOf(const TLotIssueInfo& info);
 
@@ -81,7 +82,9 @@ public:
     static std::string_view StoreRefusal(const TChipStream& store);
 
     // Levels with minHits <= Hits <= maxHits take part; counts cleared; the
-    // first three levels get the issue's prizes.
+    // first three levels get the issue's prizes. The pool pays two levels:
+    // without a stored third prize, the 12-hit level of an issue whose first
+    // and second prizes are known pays 0.
     void Prepare(int minHits, int maxHits, const TShotBonuses& bonuses);
     // Every single bet of the store against the code; false when cancelled,
     // what was found until then being kept. Empties the results first.
@@ -95,6 +98,8 @@ public:
 
     // The prize of a result row as shown: the amount, or "未知".
     std::string BonusText(const TBonusItem& item) const;
+    // The same in the query file: the amount, or nothing.
+    std::string BonusField(const TBonusItem& item) const;
     std::string RowLevelName(const TBonusItem& item) const {
         return Table[static_cast<size_t>(item.LevelIndex)].LevelName;
     }

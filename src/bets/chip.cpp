@@ -341,7 +341,7 @@ bool TChipBase::SaveSettings(const fs::path& file) {
 bool TChipBase::LoadSettings(const fs::path& file) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        Message = "对不起，文件不存在：" + file.string();
+        Message = "对不起，文件不存在：" + QuoteInput(file.string(), 1000);
         return false;
     }
     const TExtIniFile ini(file);

@@ -5,6 +5,7 @@
 #include "app/lottery_init.h"
 #include "cli/cli_command.h"
 #include "core/ext_ini_file.h"
+#include "core/text_codec.h"
 
 namespace velquor {
 
@@ -23,6 +24,22 @@ bool Printable(std::string_view s) {
     return true;
 }
 
+// Why the configuration file could not give the entry back as written;
+// empty when it can. A line that begins with "[" is a section header to the
+// reader, the first "=" of a line ends its key, and the file is GBK text.
+std::string EntryRefusal(std::string_view section, std::string_view key, std::string_view value) {
+    if (section.empty() || key.empty()) return "对不起，节名和键名不能为空！";
+    if (!Printable(section) || !Printable(key) || !Printable(value))
+        return "对不起，设置的节名、键名和值不能含有控制字符！";
+    if (section.find(']') != std::string_view::npos) return "对不起，节名不能含有“]”！";
+    if (key.front() == '[' || key.find('=') != std::string_view::npos)
+        return "对不起，键名不能以“[”开头，也不能含有“=”！";
+    for (const std::string_view text : {section, key, value})
+        if (!IsValidUtf8(text) || !Utf8ToGbk(text))
+            return "对不起，设置的节名、键名或值含有 GBK 编码无法保存的字符！";
+    return {};
+}
+
 int CmdConfigGet(TCliContext& c) {
     TWorkbench wb;
     if (!OpenWorkbench(c, wb)) return kRefused;
@@ -36,10 +53,8 @@ int CmdConfigSet(TCliContext& c) {
     const std::string& section = c.args[0];
     const std::string& key = c.args[1];
     const std::string& value = c.args[2];
-    if (section.empty() || key.empty() || section.find(']') != std::string::npos ||
-        key.find('=') != std::string::npos || !Printable(section) || !Printable(key) ||
-        !Printable(value)) {
-        c.err << "对不起，设置的节名、键名或值无效！\n";
+    if (const std::string refusal = EntryRefusal(section, key, value); !refusal.empty()) {
+        c.err << refusal << '\n';
         return kRefused;
     }
     TWorkbench wb;

@@ -24,12 +24,10 @@ bool OpenWorkbenchDb(TCliContext& c, TWorkbench& wb) {
 namespace {
 
 int Closing(TCliContext& c, const TRecordsOutcome& outcome, bool countedIsSuccess) {
-    if (!outcome.Ok || (countedIsSuccess && outcome.Count == 0)) {
-        c.err << outcome.Message << '\n';
-        return kRefused;
-    }
-    c.out << outcome.Message << '\n';
-    return kOk;
+    const bool refused = !outcome.Ok || (countedIsSuccess && outcome.Count == 0);
+    (refused ? c.err : c.out) << outcome.Message << '\n';
+    if (!outcome.Note.empty()) c.err << outcome.Note << '\n';
+    return refused ? kRefused : kOk;
 }
 
 int CmdDbImport(TCliContext& c) {
@@ -64,6 +62,11 @@ std::string EndTimeText(double endTime) {
     return endTime == std::floor(endTime) ? DateOnly(text) : text;
 }
 
+// A figure the database does not hold is said to be unknown, never 0.
+std::string FigureText(const std::optional<int32_t>& figure) {
+    return figure ? std::to_string(*figure) : std::string("未知");
+}
+
 int CmdDbShow(TCliContext& c) {
     TWorkbench wb;
     if (!OpenWorkbenchDb(c, wb)) return kRefused;
@@ -78,9 +81,11 @@ int CmdDbShow(TCliContext& c) {
     c.out << "期号：" << info.LotIssue << '\n'
           << "截止：" << EndTimeText(info.EndTime) << '\n'
           << "开奖结果：" << (result.empty() ? "未开奖" : result) << '\n'
-          << "销售金额：" << info.Sale << '\n'
-          << "一等奖：" << info.Count1 << " 注，每注奖金 " << info.Bonus1 << '\n'
-          << "二等奖：" << info.Count2 << " 注，每注奖金 " << info.Bonus2 << '\n';
+          << "销售金额：" << FigureText(info.Sale) << '\n'
+          << "一等奖：" << FigureText(info.Count1) << " 注，每注奖金 " << FigureText(info.Bonus1)
+          << '\n'
+          << "二等奖：" << FigureText(info.Count2) << " 注，每注奖金 " << FigureText(info.Bonus2)
+          << '\n';
     std::vector<const TTeamVs*> byItem(kMatches + 1, nullptr);
     const TArrTeamVs matches = issues.GetMatches(issue);
     for (const auto& vs : matches)

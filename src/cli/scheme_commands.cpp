@@ -20,7 +20,7 @@ int CmdSchemeShow(TCliContext& c) {
     const std::string& file = c.args[0];
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        c.err << "对不起，文件不存在：" << file << '\n';
+        c.err << "对不起，文件不存在：" << QuoteInput(file, 1000) << '\n';
         return kRefused;
     }
     const TExtIniFile ini(file);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "core/str_util.h"
 #include "core/text_codec.h"
 
 namespace velquor {
@@ -419,7 +420,7 @@ bool TExtIniFile::Save() {
         gbk += "\r\n";
     }
     if (!ok || !SaveFileAtomic(fileName_, gbk)) {
-        saveError_ = "对不起，无法写入文件：" + fileName_.string();
+        saveError_ = "对不起，无法写入文件：" + QuoteInput(fileName_.string(), 1000);
         return false;
     }
     return true;

@@ -603,8 +603,14 @@ int TdmAdoBase::RunSqlFile(const fs::path& file, TProgress* progress) {
 }
 
 void TdmAdoBase::UpgradeSchema() {
-    if (FieldExists("FL_LOSSRATIO", "BetMult")) return;
-    RunLines(UpgradeStatements(), nullptr, false);
+    if (!FieldExists("FL_LOSSRATIO", "BetMult")) RunLines(UpgradeStatements(), nullptr, false);
+    // Once per database: later zeros are figures someone entered. A file that
+    // cannot be written keeps its zeros and is still read.
+    if (QueryInt("PRAGMA user_version", 0) >= kSchemaVersion) return;
+    InTransaction([this] {
+        return ExecSql(UnknownFiguresStatement()) &&
+               ExecSql("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+    });
 }
 
 bool TdmLottery::MakeKjResult() {

@@ -115,8 +115,9 @@ public:
     // when the transaction itself fails.
     bool InTransaction(const std::function<bool()>& work);
 
-    // Adds the computed odds columns to a database made without them; a
-    // second run changes nothing.
+    // Adds the computed odds columns to a database made without them, and
+    // turns the all-zero sales and prize figures of a database of an older
+    // version into unknown ones (schema.h); a second run changes nothing.
     void UpgradeSchema();
 
     sqlite3* Handle() const { return db_; }

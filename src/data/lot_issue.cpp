@@ -154,13 +154,17 @@ bool TLotIssueOne::GetIssueInfo(std::string_view issue, TLotIssueInfo& info,
                        info.EndTime = StoredDate(row.Str(0));
                        info.Result = row.Str(1);
                        if (withSecond) info.Result2 = row.Str(2);
-                       info.Sale = Int32(row.Int(3));
-                       info.Bonus1 = Int32(row.Int(4));
-                       info.Bonus2 = Int32(row.Int(5));
-                       info.Bonus3 = Int32(row.Int(6));
-                       info.Count1 = Int32(row.Int(7));
-                       info.Count2 = Int32(row.Int(8));
-                       info.Count3 = Int32(row.Int(9));
+                       auto figure = [&row](int column) -> std::optional<int32_t> {
+                           if (row.IsNull(column)) return std::nullopt;
+                           return Int32(row.Int(column));
+                       };
+                       info.Sale = figure(3);
+                       info.Bonus1 = figure(4);
+                       info.Bonus2 = figure(5);
+                       info.Bonus3 = figure(6);
+                       info.Count1 = figure(7);
+                       info.Count2 = figure(8);
+                       info.Count3 = figure(9);
                        info.Memo = row.Str(10);
                        return false;
                    });

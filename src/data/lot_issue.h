@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,14 +24,16 @@ using TDayClock = std::function<double()>;
 // The local date and time of the machine.
 double NowDayNumber();
 
+// Sales and prize figures the database does not hold (null) are none; a
+// stored 0 is 0.
 struct TLotIssueInfo {
     std::string LotIssue;
     double EndTime = 0;
     std::string Result;
     std::string Result2;
-    int32_t Sale = 0;
-    int32_t Bonus1 = 0, Bonus2 = 0, Bonus3 = 0;
-    int32_t Count1 = 0, Count2 = 0, Count3 = 0;
+    std::optional<int32_t> Sale = 0;
+    std::optional<int32_t> Bonus1 = 0, Bonus2 = 0, Bonus3 = 0;
+    std::optional<int32_t> Count1 = 0, Count2 = 0, Count3 = 0;
     std::string Memo;
 };
 

@@ -98,4 +98,11 @@ const std::vector<std::string>& UpgradeStatements() {
     return statements;
 }
 
+std::string_view UnknownFiguresStatement() {
+    return "UPDATE FL_Issue SET Sale = NULL, Count1 = NULL, Bonus1 = NULL, Count2 = NULL, "
+           "Bonus2 = NULL, Count3 = NULL, Bonus3 = NULL WHERE Sale = 0 AND Count1 = 0 AND "
+           "Bonus1 = 0 AND Count2 = 0 AND Bonus2 = 0 AND IFNULL(Count3, 0) = 0 AND "
+           "IFNULL(Bonus3, 0) = 0";
+}
+
 } // namespace velquor

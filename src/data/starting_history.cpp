@@ -17,7 +17,9 @@ TStartingHistory ImportStartingHistory(TdmLottery& db, const fs::path& shareFold
     if (shareFolder.empty() || !fs::exists(draws, ec)) return history;
     if (!db.QueryIsEmpty("SELECT 1 FROM FL_Issue LIMIT 1")) return history;
     db.InTransaction([&] {
-        const TRecordsOutcome issues = TDrawRecords::Import(db, draws);
+        // The history's source has no sales or prizes: its lines end after
+        // the result, and what they lack is not known rather than 0.
+        const TRecordsOutcome issues = TDrawRecords::Import(db, draws, TMissingFields::Unknown);
         if (!issues.Ok) {
             history.Error = issues.Message;
             return false;

@@ -192,7 +192,7 @@ bool TConditionFile::Load(const std::filesystem::path& file, std::string_view na
                           std::string& text, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "对不起，文件不存在：" + file.string();
+        error = "对不起，文件不存在：" + QuoteInput(file.string(), 1000);
         return false;
     }
     const TExtIniFile ini(file);

@@ -179,7 +179,7 @@ bool TFilterFactoryBase::LoadFromFile(const fs::path& file) {
     lastError_.clear();
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        lastError_ = "对不起，文件不存在：" + file.string();
+        lastError_ = "对不起，文件不存在：" + QuoteInput(file.string(), 1000);
         return false;
     }
     const TExtIniFile ini(file);

@@ -127,6 +127,47 @@ TEST(ShotQuery, PrizesTheDatabaseLacksAreNotShownAsZero) {
     EXPECT_EQ(low.Summary().find("未知"), std::string::npos);
 }
 
+// A stored amount is paid as stored, 0 included; only a missing one is
+// unknown. The pool pays two levels, so 12 hits pay 0 once the two are known.
+TEST(ShotQuery, StoredPrizesAndTheTwelveHitLevel) {
+    const TChipStream store = StoreOf({"31013101310131", "31013101310130", "31013101310100"});
+    const struct {
+        TShotBonuses bonuses;
+        const char* lines;
+        const char* total;
+        const char* queryFile;
+    } cases[] = {
+        {{500, 20, std::nullopt},
+         "一等奖  1 个，共 500 元 \r\n二等奖  1 个，共 20 元 \r\n中 12 场  1 个，共 0 元 ",
+         "520 元 ",
+         "1,31013101310131,一等奖,500\r\n2,31013101310130,二等奖,20\r\n"
+         "3,31013101310100,中 12 场,0\r\n"},
+        {{0, 0, std::nullopt},
+         "一等奖  1 个，共 0 元 \r\n二等奖  1 个，共 0 元 \r\n中 12 场  1 个，共 0 元 ",
+         "0 元 ",
+         "1,31013101310131,一等奖,0\r\n2,31013101310130,二等奖,0\r\n"
+         "3,31013101310100,中 12 场,0\r\n"},
+        {{500, 20, 7},
+         "一等奖  1 个，共 500 元 \r\n二等奖  1 个，共 20 元 \r\n中 12 场  1 个，共 7 元 ",
+         "527 元 ",
+         "1,31013101310131,一等奖,500\r\n2,31013101310130,二等奖,20\r\n"
+         "3,31013101310100,中 12 场,7\r\n"},
+        // the query file holds a number or nothing, never a word
+        {{500, std::nullopt, std::nullopt},
+         "一等奖  1 个，共 500 元 \r\n二等奖  1 个，奖金未知 \r\n中 12 场  1 个，奖金未知 ",
+         "未知（数据库中没有该期的奖金数据）",
+         "1,31013101310131,一等奖,500\r\n2,31013101310130,二等奖,\r\n"
+         "3,31013101310100,中 12 场,\r\n"},
+    };
+    for (const auto& c : cases) {
+        const TShotQuery q = Checked(store, "31013101310131", 12, 14, c.bonuses);
+        EXPECT_EQ(q.Summary(), "本次查询结果如下：\r\n\r\n" + std::string(c.lines) +
+                                   "\r\n\r\n奖金合计：" + c.total)
+            << c.lines;
+        EXPECT_EQ(q.QueryText(), std::string("注号,投注结果,中奖等级,中奖金额\r\n") + c.queryFile);
+    }
+}
+
 TEST(ShotQuery, RefusalsAndRangesThatFindNothing) {
     EXPECT_EQ(TShotQuery::StoreRefusal(TChipStream()), kMsgShotEmptyStore);
     EXPECT_EQ(TShotQuery::StoreRefusal(StoreOf({"31013101310131"})), "");

@@ -158,6 +158,46 @@ TEST_F(DamagedConfig, CommandLineTellsOnStandardError) {
     EXPECT_EQ(next.err, "");
 }
 
+// Whatever `config set` takes, `config get` gives back; what the file could
+// not give back is refused and leaves the file as it was.
+TEST(Config, CommandLineSetReadsBackOrIsRefused) {
+    testing::TTempDir dir;
+    const std::string home = dir.Path().string();
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* refusal; // empty: taken and read back
+    } cases[] = {
+        {"SYSTEM", "edtProxyIP", "10.0.0.1", ""},
+        {"窗口", " 键 名 ", "  中文 值 ", ""},
+        {"S", "k", "a=b]", ""},
+        {"[S", "k;", "", ""},
+        {"S", "[k]", "v", "对不起，键名不能以“[”开头，也不能含有“=”！"},
+        {"S", "a=b", "v", "对不起，键名不能以“[”开头，也不能含有“=”！"},
+        {"S]", "k", "v", "对不起，节名不能含有“]”！"},
+        {"S", "", "v", "对不起，节名和键名不能为空！"},
+        {"S", "k", "a\tb", "对不起，设置的节名、键名和值不能含有控制字符！"},
+        {"S", "k", "\x81", "对不起，设置的节名、键名或值含有 GBK 编码无法保存的字符！"},
+        {"S", "k", "\xF0\x9F\x98\x80", "对不起，设置的节名、键名或值含有 GBK 编码无法保存的字符！"},
+        {"S\xF0\x9F\x98\x80", "k", "v",
+         "对不起，设置的节名、键名或值含有 GBK 编码无法保存的字符！"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = testing::ReadAll(dir.Path() / "derud.ini");
+        const auto set = testing::Cli({"config", "set", c.section, c.key, c.value, "--home", home});
+        if (*c.refusal) {
+            EXPECT_EQ(set.status, 1) << c.key;
+            EXPECT_EQ(set.err, std::string(c.refusal) + "\n") << c.key;
+            EXPECT_EQ(testing::ReadAll(dir.Path() / "derud.ini"), before) << c.key;
+            continue;
+        }
+        EXPECT_EQ(set.status, 0) << c.key << set.err;
+        const auto get = testing::Cli({"config", "get", c.section, c.key, "--home", home});
+        EXPECT_EQ(get.out, std::string(c.value) + "\n") << c.key;
+    }
+}
+
 // Numbers of the configuration are held to what the settings window offers.
 TEST(Config, NumbersStayInTheWindowsRanges) {
     struct Case {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -140,6 +141,32 @@ TEST(Cli, RefusalsQuoteInputsShortAndClean) {
     EXPECT_EQ(check.status, 1);
     EXPECT_LT(check.out.size(), 400u);
     EXPECT_TRUE(IsValidUtf8(Cli({"check", invalid}).out));
+}
+
+TEST(Cli, FileNamesInMessagesCarryNoControlBytes) {
+    testing::TTempDir dir;
+    const std::string home = (dir.Path() / "home").string();
+    const std::string bad = (dir.Path() / "a\x1B[31mb\r\x07.zcp").string();
+    const std::string shown = (dir.Path() / "a?[31mb??.zcp").string();
+    const std::string out = (dir.Path() / "out.txt").string();
+    const std::vector<std::string> cases[] = {
+        {"scheme", "show", bad},
+        {"generate", "--scheme", bad, out},
+        {"filter", "--scheme", bad, out, out + "2"},
+        {"db", "import", bad},
+        {"db", "export", bad + "/out.txt"},
+    };
+    for (auto args : cases) {
+        args.insert(args.end(), {"--home", home});
+        const CliResult r = Cli(args);
+        EXPECT_EQ(r.status, 1) << args[0] << ' ' << args[1];
+        EXPECT_NE(r.err.find(shown), std::string::npos) << r.err;
+        EXPECT_EQ(std::count_if(
+                      r.err.begin(), r.err.end(),
+                      [](char ch) { return ch != '\n' && static_cast<unsigned char>(ch) < 0x20; }),
+                  0)
+            << r.err;
+    }
 }
 
 TEST(Cli, ExpansionOrdersMatchGoldenFiles) {

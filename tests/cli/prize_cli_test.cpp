@@ -28,6 +28,11 @@ protected:
             << "31031031031031\r\n(01)1031031031031\r\n00000000000000\r\n";
         std::ofstream(File("empty.txt"), std::ios::binary) << "";
         ASSERT_EQ(Run({"db", "import", File("records.txt")}).status, 0);
+        // an issue whose figures nobody entered: null, as the history has them
+        std::ofstream(File("null.sql"), std::ios::binary)
+            << "INSERT INTO FL_Issue(LotIssue, EndTime, Result) VALUES('2099004', '2099-01-16', "
+               "'31031031031030')\r\n";
+        ASSERT_EQ(Run({"db", "run-script", File("null.sql")}).out, "1\n");
     }
     testing::TCliRun Run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--home", (dir.Path() / "home").string()});
@@ -45,12 +50,19 @@ TEST_F(PrizeCheck, LevelsMoneyAndTotal) {
         {{"--issue", "2099001"},
          "本次查询结果如下：\n\n一等奖  1 个，共 5000000 元\n二等奖  2 个，共 24000 元\n\n"
          "奖金合计：5024000 元\n"},
-        // No stored prizes: said, never 0 yuan.
-        {{"--issue", "2099003", "--min", "14"},
-         "本次查询结果如下：\n\n一等奖  0 个，奖金未知\n\n奖金合计：0 元\n"},
+        // The pool pays two levels: 12 hits pay 0 once both prizes are known.
+        {{"--issue", "2099001", "--min", "12"},
+         "本次查询结果如下：\n\n一等奖  1 个，共 5000000 元\n二等奖  2 个，共 24000 元\n"
+         "中 12 场  0 个，共 0 元\n\n奖金合计：5024000 元\n"},
+        // Stored prizes of 0 are 0.
         {{"--issue", "2099003"},
-         "本次查询结果如下：\n\n一等奖  0 个，奖金未知\n二等奖  1 个，奖金未知\n\n"
-         "奖金合计：未知（数据库中没有该期的奖金数据）\n"},
+         "本次查询结果如下：\n\n一等奖  0 个，共 0 元\n二等奖  1 个，共 0 元\n\n奖金合计：0 元\n"},
+        // No stored prizes: said, never 0 yuan.
+        {{"--issue", "2099004", "--min", "14"},
+         "本次查询结果如下：\n\n一等奖  0 个，奖金未知\n\n奖金合计：0 元\n"},
+        {{"--issue", "2099004", "--min", "12"},
+         "本次查询结果如下：\n\n一等奖  0 个，奖金未知\n二等奖  1 个，奖金未知\n"
+         "中 12 场  2 个，奖金未知\n\n奖金合计：未知（数据库中没有该期的奖金数据）\n"},
         {{"--draw", "**************", "--min", "14"},
          "本次查询结果如下：\n\n一等奖  4 "
          "个，奖金未知\n\n奖金合计：未知（数据库中没有该期的奖金数据）\n"},
@@ -110,6 +122,12 @@ TEST_F(PrizeCheck, QueryFile) {
     EXPECT_EQ(GbkToUtf8(ReadAll(File("q.csv"))),
               "注号,投注结果,中奖等级,中奖金额\r\n1,31031031031031,一等奖,5000000\r\n"
               "3,01031031031031,二等奖,12000\r\n3,11031031031031,二等奖,12000\r\n");
+    // an unknown prize is an empty field, never a word
+    const auto unknown =
+        Run({"prize", "check", File("bets.txt"), "--issue", "2099004", "--csv", File("u.csv")});
+    ASSERT_EQ(unknown.status, 0) << unknown.err;
+    EXPECT_EQ(GbkToUtf8(ReadAll(File("u.csv"))),
+              "注号,投注结果,中奖等级,中奖金额\r\n1,31031031031031,二等奖,\r\n");
 }
 
 } // namespace

@@ -175,6 +175,38 @@ TEST(DatabaseUpgrade, AddsTheComputedColumnsOnce) {
     EXPECT_EQ(db.QueryInt("PRAGMA schema_version", -1), version);
 }
 
+TEST(DatabaseUpgrade, FiguresAllZeroForWantOfDataBecomeUnknownOnce) {
+    testing::TTempDir dir;
+    TdmLottery db;
+    ASSERT_TRUE(db.OpenDatabase(dir.Path() / "derud.db"));
+    // as a database of an older version holds them: the starting history and
+    // issues added without figures have 0 everywhere
+    ASSERT_TRUE(db.ExecSql(
+        "INSERT INTO FL_Issue(LotIssue, Sale, Count1, Bonus1, Count2, Bonus2, Count3, Bonus3) "
+        "VALUES('2005014', 0, 0, 0, 0, 0, NULL, NULL), ('2005015', 0, 0, 0, 0, 0, 0, 0), "
+        "('2026001', 30000000, 0, 0, 40, 12000, NULL, NULL), ('2026002', 0, 1, 0, 0, 0, 0, 0)"));
+    ASSERT_TRUE(db.ExecSql("PRAGMA user_version = 0"));
+    const std::string figures =
+        "SELECT LotIssue, Sale, Count1, Bonus1, Count2, Bonus2, Count3, Bonus3 FROM FL_Issue "
+        "ORDER BY LotIssue";
+    db.UpgradeSchema();
+    std::string rows;
+    db.ForEachRow(figures, {}, [&](const TDbRow& row) {
+        for (int c = 0; c < row.ColumnCount(); ++c)
+            rows += (c ? "|" : "") + (row.IsNull(c) ? std::string("null") : row.Str(c));
+        rows += ";";
+        return true;
+    });
+    EXPECT_EQ(rows, "2005014|null|null|null|null|null|null|null;"
+                    "2005015|null|null|null|null|null|null|null;"
+                    "2026001|30000000|0|0|40|12000|null|null;2026002|0|1|0|0|0|0|0;");
+    // zeros written after the upgrade are figures someone entered
+    ASSERT_TRUE(db.ExecSql("INSERT INTO FL_Issue(LotIssue, Sale, Count1, Bonus1, Count2, Bonus2) "
+                           "VALUES('2026003', 0, 0, 0, 0, 0)"));
+    db.UpgradeSchema();
+    EXPECT_EQ(db.QueryInt("SELECT Sale FROM FL_Issue WHERE LotIssue = '2026003'", -1), 0);
+}
+
 TEST(DatabaseOpen, RefusesWhatIsNoDatabase) {
     testing::TTempDir dir;
     const fs::path file = dir.Path() / "derud.db";

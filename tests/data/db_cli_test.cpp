@@ -56,7 +56,14 @@ TEST_F(DbCommands, ImportListShowAndExport) {
     for (int i = 1; i <= 14; ++i) expected += std::to_string(i) + " 主队 VS 客队\n";
     EXPECT_EQ(r.out, expected);
     r = Run({"db", "show", "2099002"});
-    EXPECT_TRUE(r.out.find("开奖结果：未开奖\n") != std::string::npos) << r.out;
+    EXPECT_TRUE(r.out.find("开奖结果：未开奖\n销售金额：0\n一等奖：0 注，每注奖金 0\n") !=
+                std::string::npos)
+        << r.out;
+    // the starting history has no sales or prizes: unknown, not 0
+    r = Run({"db", "show", "2026029"});
+    EXPECT_TRUE(r.out.find("\n销售金额：未知\n一等奖：未知 注，每注奖金 未知\n二等奖：未知 注，"
+                           "每注奖金 未知\n") != std::string::npos)
+        << r.out;
     r = Run({"db", "show", "2099'003"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "对不起，该期数据不存在！\n");
@@ -67,6 +74,7 @@ TEST_F(DbCommands, ImportListShowAndExport) {
     EXPECT_EQ(r.out, "开奖记录导出完毕，本次共成功保存 " + std::to_string(lines.size() - 1) +
                          " 条记录！\n");
     EXPECT_EQ(lines.front(), "[中国足球胜负彩票]");
+    EXPECT_EQ(lines[2], "2005014  2005-04-11  01311301333100"); // figures unknown: left off
     EXPECT_EQ(lines.back(), "2099002  2099-01-09  0  0  0  0  0  0");
     EXPECT_EQ(lines[lines.size() - 2],
               "2099001  2099-01-05  31031031031031  30000000  2  5000000  40  12000");
@@ -77,6 +85,20 @@ TEST_F(DbCommands, ImportListShowAndExport) {
     EXPECT_TRUE(codes.ends_with("\r\n31031031031031\r\n"));
     EXPECT_TRUE(
         std::regex_match(r.out, std::regex("开奖号码导出完毕，本次共成功保存 [0-9]+ 条记录！\n")));
+}
+
+TEST_F(DbCommands, AnExportSaysWhatItLeavesOut) {
+    std::ofstream(File("odd.sql"), std::ios::binary)
+        << "INSERT INTO FL_Issue(LotIssue) VALUES('2099  005')\r\n"
+           "INSERT INTO FL_Issue(LotIssue) VALUES('[2099006]')\r\n";
+    ASSERT_EQ(Run({"db", "run-script", File("odd.sql").string()}).out, "2\n");
+    const auto r = Run({"db", "export", File("out.txt").string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "开奖记录导出完毕，本次共成功保存 3200 条记录！\n");
+    EXPECT_EQ(r.err,
+              "注意：有 2 期的期号或开奖结果含有开奖记录文件无法保存的内容（换行等控制字符、相连的"
+              "两个空格、首尾空格、以“[”开头的期号、开奖结果“0”或 GBK 编码以外的字符），没有导出"
+              "（期号“2099  005”、“[2099006]”）！\n");
 }
 
 TEST_F(DbCommands, RefusalsAndUsage) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "core/text_codec.h"
@@ -72,6 +74,32 @@ TEST(DrawRecords, FieldsBecomeARecordOnlyWhenTheNumbersAreNumbers) {
     }
 }
 
+TEST(DrawRecords, WithUnknownFieldsWhatALineLacksIsNone) {
+    const struct {
+        const char* line;
+        const char* record;
+    } cases[] = {
+        {"2005014  2005-04-11  01311301333100", "2005014  2005-04-11  01311301333100"},
+        {"2005014  2005-04-11  3  100", "2005014  2005-04-11  3  100"},
+        // an empty field in the middle is unknown too, a written 0 is 0
+        {"2005014  2005-04-11  3   0  5", "2005014  2005-04-11  3   0  5"},
+        {"2005014  2005-04-11  3      5", "2005014  2005-04-11  3      5"},
+        {"2005014", "2005014  0  0"},
+        {"2005014  2005-04-11  3  x", "-"},
+    };
+    for (const auto& c : cases) {
+        const auto r =
+            TDrawRecords::ParseFields(TDrawRecords::SplitLine(c.line, TMissingFields::Unknown));
+        EXPECT_EQ(r ? TDrawRecords::FormatRecord(*r) : "-", c.record) << c.line;
+    }
+    const auto r = TDrawRecords::ParseFields(
+        TDrawRecords::SplitLine("2005014  2005-04-11  3   0", TMissingFields::Unknown));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Sale, std::nullopt);
+    EXPECT_EQ(r->Count1, 0);
+    EXPECT_EQ(r->Bonus1, std::nullopt);
+}
+
 class DrawRecordFile : public ::testing::Test {
 protected:
     fs::path File(const std::string& utf8) { return WriteGbk(t.dir.Path() / "records.txt", utf8); }
@@ -126,6 +154,71 @@ TEST_F(DrawRecordFile, LinesThatAreNoRecordsAreNotCountedNorStored) {
     EXPECT_EQ(Issues(), "2026007|2026-01-15 00:00:00|" + R2 + "|0|0|0|0|0,2026008|null||0|0|0|0|0");
 }
 
+TEST_F(DrawRecordFile, MissingFiguresReadAsZeroOrAsUnknown) {
+    const fs::path file =
+        File("[x]\r\n2026001  2026-01-01  " + R1 + "\r\n2026002  2026-01-02  " + R2 + "   7\r\n");
+    EXPECT_EQ(TDrawRecords::Import(t.db, file).Count, 2);
+    EXPECT_EQ(Issues(), "2026001|2026-01-01 00:00:00|" + R1 +
+                            "|0|0|0|0|0,2026002|2026-01-02 00:00:00|" + R2 + "|0|7|0|0|0");
+    TTestDb unknown;
+    EXPECT_EQ(TDrawRecords::Import(unknown.db, file, TMissingFields::Unknown).Count, 2);
+    EXPECT_EQ(unknown.Rows("SELECT LotIssue, Sale, Count1, Bonus1, Count2, Bonus2 FROM FL_Issue "
+                           "ORDER BY LotIssue"),
+              "2026001|null|null|null|null|null,2026002|null|7|null|null|null");
+}
+
+TEST_F(DrawRecordFile, GbkAndUtf8TextsReadTheSame) {
+    const std::string text = "[中国足球胜负彩票]\r\n2026001  2026-01-01  " + R1 + "  100\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"gbk", *Utf8ToGbk(text)},
+        {"utf-8", text},
+        {"utf-8 with byte-order mark", "\xEF\xBB\xBF" + text},
+        {"utf-8, LF only, no header text beyond ASCII",
+         "\xEF\xBB\xBF[x]\n2026001  2026-01-01  " + R1 + "  100\n"},
+    };
+    for (const auto& c : cases) {
+        TTestDb db;
+        const fs::path file = db.dir.Path() / "records.txt";
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        const auto outcome = TDrawRecords::Import(db.db, file);
+        EXPECT_TRUE(outcome.Ok) << c.name;
+        EXPECT_EQ(outcome.Message, "开奖记录导入完毕，本次共成功导入 1 条记录！") << c.name;
+        EXPECT_EQ(db.Rows("SELECT LotIssue, Result, Sale FROM FL_Issue"), "2026001|" + R1 + "|100")
+            << c.name;
+    }
+}
+
+TEST_F(DrawRecordFile, WhatIsNoRegularTextFileIsRefusedBeforeReading) {
+    const fs::path pipe = t.dir.Path() / "pipe.txt", large = t.dir.Path() / "large.txt",
+                   mixed = t.dir.Path() / "mixed.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(large, std::ios::binary) << "[x]\r\n2026001\r\n";
+    fs::resize_file(large, (uintmax_t{64} << 20) + 1);
+    // GBK in one line, UTF-8 in the other: neither encoding reads the whole
+    std::ofstream(mixed, std::ios::binary) << *Utf8ToGbk("[中国足球胜负彩票]\r\n") << "2026001  "
+                                           << "2026-01-01  " + R1 + "  中\r\n";
+    const struct {
+        fs::path file;
+        std::string message;
+    } cases[] = {
+        {pipe, "对不起，无法读取文件：" + pipe.string()},
+        {large, "对不起，文件超过 64 MB，无法导入：" + large.string()},
+        {mixed, "对不起，文件不是 GBK 或 UTF-8 编码的文本，无法导入：" + mixed.string()},
+        {t.dir.Path() / "a\x1B[2Jb\r.txt",
+         "对不起，文件不存在：" + (t.dir.Path() / "a?[2Jb?.txt").string()},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = TDrawRecords::Import(t.db, c.file);
+        EXPECT_FALSE(outcome.Ok) << c.file;
+        EXPECT_EQ(outcome.Message, c.message);
+        EXPECT_EQ(TMatchRecords::Import(t.db, c.file).Message, c.message);
+    }
+    EXPECT_EQ(t.Count("FL_Issue"), 0);
+}
+
 TEST_F(DrawRecordFile, TextsWithQuotesAndStatementsAreStoredAsTheyAre) {
     t.Exec("INSERT INTO FL_Issue(LotIssue, Result) VALUES('2026001', ?)", {R1});
     const std::vector<std::string> issues{"2026'002", "x');DELETE FROM FL_Issue;--",
@@ -150,11 +243,14 @@ TEST_F(DrawRecordFile, AFileThatCannotBeReadChangesNothing) {
     const auto folder = TDrawRecords::Import(t.db, t.dir.Path());
     EXPECT_FALSE(folder.Ok);
     EXPECT_EQ(folder.Message, "对不起，无法读取文件：" + t.dir.Path().string());
-    // bytes that are no GBK text make no record
-    std::ofstream(t.dir.Path() / "bad.txt", std::ios::binary)
-        << "[x]\r\n2026001\xFF  2026-01-01\r\n2026002\r\n";
-    EXPECT_EQ(TDrawRecords::Import(t.db, t.dir.Path() / "bad.txt").Count, 1);
-    EXPECT_EQ(t.Rows("SELECT LotIssue FROM FL_Issue"), "2026002");
+    // bytes that are neither GBK nor UTF-8 text: the whole file is refused
+    const fs::path bad = t.dir.Path() / "bad.txt";
+    std::ofstream(bad, std::ios::binary) << "[x]\r\n2026001\xFF  2026-01-01\r\n2026002\r\n";
+    const auto outcome = TDrawRecords::Import(t.db, bad);
+    EXPECT_FALSE(outcome.Ok);
+    EXPECT_EQ(outcome.Message,
+              "对不起，文件不是 GBK 或 UTF-8 编码的文本，无法导入：" + bad.string());
+    EXPECT_EQ(t.Count("FL_Issue"), 0);
 }
 
 TEST_F(DrawRecordFile, ExportsWriteEveryIssueInOrderAndReadBackTheSame) {
@@ -174,8 +270,10 @@ TEST_F(DrawRecordFile, ExportsWriteEveryIssueInOrderAndReadBackTheSame) {
               *Utf8ToGbk("[中国足球胜负彩票]\r\n2026001  2026-01-01  " + R1 +
                          "  0  0  0  0  0\r\n"
                          "2026002  2026-01-04  31*31031031031  30000000  2  5000000  40  12000\r\n"
-                         "2026003  0  0  0  0  0  0  0\r\n"
+                         "2026003  0  0\r\n"
                          "2026004  2026-01-11  0  -1  0  0  0  0\r\n"));
+    EXPECT_EQ(r.LeftOut, 0);
+    EXPECT_EQ(r.Note, "");
     const auto c = TDrawRecords::ExportCodes(t.db, codes);
     EXPECT_EQ(c.Count, 2);
     EXPECT_EQ(c.Message, "开奖号码导出完毕，本次共成功保存 2 条记录！");
@@ -200,11 +298,22 @@ TEST_F(DrawRecordFile, RecordsThatWouldNotReadBackAreLeftOut) {
     const auto r = TDrawRecords::ExportRecords(t.db, t.dir.Path() / "records.txt");
     EXPECT_EQ(r.Count, 1);
     EXPECT_EQ(r.Message, "开奖记录导出完毕，本次共成功保存 1 条记录！");
+    // never passed over: how many, why, and the first of them
+    EXPECT_EQ(r.LeftOut, 6);
+    EXPECT_EQ(r.Note,
+              "注意：有 6 期的期号或开奖结果含有开奖记录文件无法保存的内容（换行等控制字符、相连的"
+              "两个空格、首尾空格、以“[”开头的期号、开奖结果“0”或 GBK 编码以外的字符），没有导出"
+              "（期号“ 2026004”、“2026  002”、“2026003” 等）！");
     const auto c = TDrawRecords::ExportCodes(t.db, t.dir.Path() / "codes.txt");
     // in issue order: " 2026004", "2026  002", "2026001", "2026003", "2026007", "[2026005]"
     EXPECT_EQ(ReadAll(t.dir.Path() / "codes.txt"),
               R1 + "\r\n" + R1 + "\r\n" + R1 + "\r\n0\r\n" + R2 + "\r\n" + R1 + "\r\n");
     EXPECT_EQ(c.Count, 6);
+    EXPECT_EQ(c.LeftOut, 1);
+    EXPECT_EQ(
+        c.Note,
+        "注意：有 1 期的开奖结果含有开奖号码文件无法保存的内容（换行等控制字符、相连的两个空格"
+        "或 GBK 编码以外的字符），没有导出（期号“2026006”）！");
 }
 
 TEST_F(DrawRecordFile, NothingToExportWritesNoFile) {

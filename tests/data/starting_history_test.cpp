@@ -90,6 +90,16 @@ TEST_F(StartingHistoryImport, EveryDrawLandsAsItWasDrawn) {
     EXPECT_EQ(issues.GetPrevIssue("2005016"), "2005015");
     EXPECT_EQ(issues.GetNextIssue("2006027"), "2006029");
     EXPECT_EQ(SplitLines(issues.GetResultList("", false)).size(), 3200u);
+    // the source has no sales or prizes: unknown, not 0
+    EXPECT_EQ(t.db.QueryInt("SELECT COUNT(*) FROM FL_Issue WHERE COALESCE(Sale, Count1, Bonus1, "
+                            "Count2, Bonus2, Count3, Bonus3) IS NOT NULL",
+                            -1),
+              0);
+    TLotIssueInfo info;
+    ASSERT_TRUE(issues.GetIssueInfo("2026029", info, false));
+    EXPECT_EQ(info.Sale, std::nullopt);
+    EXPECT_EQ(info.Bonus1, std::nullopt);
+    EXPECT_EQ(info.Bonus2, std::nullopt);
 }
 
 TEST_F(StartingHistoryImport, TheMatchTablesHoldTheTeamNames) {
@@ -134,7 +144,7 @@ TEST_F(StartingHistoryImport, AnExportImportedIntoAnEmptyDatabaseGivesTheSameTab
     EXPECT_EQ(exported.Count, 3200);
     EXPECT_EQ(ReadAll(file), ReadAll(kDraws / kHistoryDrawFile));
     TTestDb other;
-    EXPECT_EQ(TDrawRecords::Import(other.db, file).Count, 3200);
+    EXPECT_EQ(TDrawRecords::Import(other.db, file, TMissingFields::Unknown).Count, 3200);
     const std::string all = "SELECT * FROM FL_Issue ORDER BY LotIssue";
     EXPECT_EQ(other.Rows(all), t.Rows(all));
 }

@@ -8,9 +8,10 @@ Input (CSV, UTF-8, from official result pages via a public scraping project):
 Output (GBK, CR LF), written byte for byte the same on every run:
   draw_records.txt   the draw-record text of the maintenance window:
                      "[中国足球胜负彩票]", then per issue, oldest first,
-                     LotIssue, EndTime, Result, Sale, Count1, Bonus1, Count2, Bonus2
-                     separated by two spaces (sales and prizes are not in the
-                     source and are written as 0)
+                     LotIssue, EndTime, Result separated by two spaces; the
+                     sales and prize fields that follow in the format are not
+                     in the source and are left off, so that the program
+                     stores them as unknown
   match_records.txt  "[中国足球胜负彩票对阵表]", then per match
                      LotIssue TAB ItemID TAB HostTeam TAB VisitTeam
 
@@ -122,7 +123,7 @@ def main(argv):
     draw_lines = [f"[{LOTTERY_NAME}]"]
     for issue in sorted(draws):
         date, result = draws[issue]
-        draw_lines.append("  ".join([issue, date, result, "0", "0", "0", "0", "0"]))
+        draw_lines.append("  ".join([issue, date, result]))
     match_lines = [f"[{LOTTERY_NAME}对阵表]"]
     for issue, position, home, away in matches:
         match_lines.append("\t".join([issue, str(position), home, away]))

@@ -201,9 +201,8 @@ void TfrmBaseShotQuery::IssueChanged() {
         const std::string result = Trim(info.Result);
         if (result.size() > static_cast<size_t>(kDrawnResultLength)) SetQueryCode(QText(result));
     }
-    auto amount = [](int32_t bonus) {
-        return bonus > 0 ? QString::number(bonus) + QStringLiteral(" 元")
-                         : QText(kShotBonusUnknown);
+    auto amount = [](std::optional<int32_t> bonus) {
+        return bonus ? QString::number(*bonus) + QStringLiteral(" 元") : QText(kShotBonusUnknown);
     };
     lblHisBonus_->setText(amount(bonuses_.Bonus1) + QStringLiteral("\r\n") +
                           amount(bonuses_.Bonus2));

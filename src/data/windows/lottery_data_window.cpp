@@ -680,10 +680,13 @@ void TfrmLotteryData::ExportRecords(bool codesOnly) {
     const TRecordsOutcome outcome =
         codesOnly ? TDrawRecords::ExportCodes(*db_, path) : TDrawRecords::ExportRecords(*db_, path);
     QApplication::restoreOverrideCursor();
-    if (outcome.Ok && outcome.Count > 0)
-        TMessageBox::ShowInformation(this, Q(outcome.Message));
+    // Issues left out are said with the count, never passed over.
+    const std::string text =
+        outcome.Note.empty() ? outcome.Message : outcome.Message + "\r\n" + outcome.Note;
+    if (outcome.Ok && outcome.Count > 0 && outcome.Note.empty())
+        TMessageBox::ShowInformation(this, Q(text));
     else
-        TMessageBox::ShowWarning(this, Q(outcome.Message));
+        TMessageBox::ShowWarning(this, Q(text));
 }
 
 // ---- page 2: match tables ----------------------------------------------------

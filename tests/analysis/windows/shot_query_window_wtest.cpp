@@ -73,6 +73,7 @@ class TShotQueryWindowTest : public QObject {
 private slots:
     void drawOfTheIssueWinsAndExports();
     void prizesTheDatabaseLacksAreSaid();
+    void twelveHitsPayNothing();
     void refusals();
     void codeEntryAndLastChip();
 };
@@ -127,6 +128,22 @@ void TShotQueryWindowTest::prizesTheDatabaseLacksAreSaid() {
              qPrintable(script.LastText()));
     QVERIFY(!script.LastText().contains(QStringLiteral("共 0 元")));
     QCOMPARE(f.Rows(), QStringList{QStringLiteral("1|11111111111111|11111111111111|一等奖|未知")});
+}
+
+// The pool pays two levels: with both prizes stored, the range 11..14 has a
+// known total.
+void TShotQueryWindowTest::twelveHitsPayNothing() {
+    Fixture f;
+    for (const char* bet : {kDraw, "11031031031030"}) f.workbench.CurrentStore->AddText(bet);
+    TMessageBox::TScript script;
+    f.Open();
+    f.Range("11", "14");
+    Press(*f.window, "btnQuery");
+    const QString summary = f.Text("stpInfo");
+    QVERIFY2(summary.contains(QStringLiteral("中 12 场  1 个，共 0 元 ")), qPrintable(summary));
+    QVERIFY2(summary.endsWith(QStringLiteral("奖金合计：500000 元 ")), qPrintable(summary));
+    QVERIFY(!summary.contains(QStringLiteral("未知")));
+    QVERIFY(f.Rows().contains(QStringLiteral("2|11031031031030|11031031031030|中 12 场|0")));
 }
 
 void TShotQueryWindowTest::refusals() {

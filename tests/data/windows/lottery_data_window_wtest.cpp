@@ -351,6 +351,17 @@ void TLotteryDataWindowTest::exportAndImportRecords() {
              QStringList({"2024002", "2024001"}));
     QCOMPARE(home.Text("SELECT Result FROM FL_Issue WHERE LotIssue='2024001'"),
              std::string("31031031031031"));
+
+    // An issue a line cannot hold is left out, and the message says so.
+    home.Exec("INSERT INTO FL_Issue(LotIssue) VALUES('[2024009]')");
+    ChooseFile(home.Path(QStringLiteral("records2.txt")));
+    Press(window, "btnExportRecords");
+    QVERIFY2(
+        script.LastText().startsWith(QStringLiteral("开奖记录导出完毕，本次共成功保存 2 条记录！\n"
+                                                    "注意：有 1 期的期号或开奖结果")),
+        qPrintable(script.LastText()));
+    QVERIFY(script.LastText().endsWith(QStringLiteral("没有导出（期号“[2024009]”）！")));
+    QCOMPARE(script.Shown().back().Kind, TMessageKind::Warning);
 }
 
 void TLotteryDataWindowTest::matchTable() {
