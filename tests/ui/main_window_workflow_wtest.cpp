@@ -671,7 +671,7 @@ void TMainWindowWorkflowTest::resultRowsAreEditedAndDeleted() {
     QCOMPARE(run.Text("lblResultCount"), QStringLiteral("6"));
 }
 
-QTEST_MAIN(TMainWindowWorkflowTest)
+VELQUOR_WINDOW_TEST(TMainWindowWorkflowTest);
 // "媒体过滤模板" and "媒体对比模板" open the template editor on their own files,
 // creating a missing one empty.
 void TMainWindowWorkflowTest::templateEditorsOpenFromTheSystemMenu() {

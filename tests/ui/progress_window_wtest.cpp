@@ -265,5 +265,5 @@ void TProgressWindowTest::secondRunWhileRunningIsRefused() {
     QVERIFY(!TfrmProgress::Existing());
 }
 
-QTEST_MAIN(TProgressWindowTest)
+VELQUOR_WINDOW_TEST(TProgressWindowTest);
 #include "progress_window_wtest.moc"

@@ -642,5 +642,5 @@ void TChipSettingsWindowTest::sizeIsRemembered() {
     QCOMPARE(again.size(), size);
 }
 
-QTEST_MAIN(TChipSettingsWindowTest)
+VELQUOR_WINDOW_TEST(TChipSettingsWindowTest);
 #include "chip_settings_wtest.moc"

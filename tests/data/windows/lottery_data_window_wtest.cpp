@@ -738,5 +738,5 @@ void TLotteryDataWindowTest::sizeAndMediaOptionAreRemembered() {
     QVERIFY(autoCount);
 }
 
-QTEST_MAIN(TLotteryDataWindowTest)
+VELQUOR_WINDOW_TEST(TLotteryDataWindowTest);
 #include "lottery_data_window_wtest.moc"

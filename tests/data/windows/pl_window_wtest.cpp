@@ -270,5 +270,5 @@ void TOddsWindowsTest::betEditorsAndMaintenanceReachTheWindows() {
     QCOMPARE(data.OddsText().toStdString(), Odds());
 }
 
-QTEST_MAIN(TOddsWindowsTest)
+VELQUOR_WINDOW_TEST(TOddsWindowsTest);
 #include "pl_window_wtest.moc"

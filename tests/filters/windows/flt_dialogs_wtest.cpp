@@ -492,5 +492,5 @@ void TFltDialogsTest::mainWindowRowsEditAndGather() {
     QCOMPARE(home.workbench.CurrentStore->TotalBets(), 6);
 }
 
-QTEST_MAIN(TFltDialogsTest)
+VELQUOR_WINDOW_TEST(TFltDialogsTest);
 #include "flt_dialogs_wtest.moc"

@@ -315,5 +315,5 @@ void TOddsFilterWindowsTest::mainWindowRowsRunTheOddsFilters() {
     QCOMPARE(home.workbench.CurrentStore->TotalBets(), 6);
 }
 
-QTEST_MAIN(TOddsFilterWindowsTest)
+VELQUOR_WINDOW_TEST(TOddsFilterWindowsTest);
 #include "odds_filter_wtest.moc"
