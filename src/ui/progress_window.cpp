@@ -16,6 +16,8 @@
 #include <exception>
 #include <memory>
 
+#include "ui/widget_util.h"
+
 namespace velquor {
 
 namespace {
@@ -25,10 +27,6 @@ TfrmProgress* instance = nullptr;
 bool OnGui() {
     const auto* app = QCoreApplication::instance();
     return !app || QThread::currentThread() == app->thread();
-}
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 int ToBar(int64_t value) {

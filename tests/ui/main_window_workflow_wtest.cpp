@@ -41,6 +41,7 @@ using velquor::TMessageBox;
 using velquor::TMessageKind;
 using velquor::TPromptAnswer;
 using velquor::TWorkbench;
+using velquor::test::ChooseFile;
 
 namespace {
 
@@ -135,18 +136,6 @@ void Shoot(QWidget& window, const char* name) {
     window.resize(1024, 740); // the smallest screen the workbench is made for, less a panel
     QTest::qWait(50);
     window.grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
-}
-
-// The next file dialog takes this file (or is cancelled with an empty one).
-void ChooseFile(const QString& path) {
-    velquor::test::WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
 }
 
 // The next modal dialog of that name is closed; the progress window before it is passed over.
