@@ -265,6 +265,8 @@ void TfrmProgress::RunOnWorker(QWidget* owner, const TStep& cancelHandler,
     window->cancelHandler_ = cancelHandler;
     window->running_ = true;
     window->btnCancel_->setEnabled(true);
+    // A "取消" of an earlier run must not stop this one before it starts.
+    CancelFlag() = false;
     window->hide();
     window->setWindowModality(Qt::ApplicationModal);
 

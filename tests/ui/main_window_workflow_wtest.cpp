@@ -166,6 +166,8 @@ class TMainWindowWorkflowTest : public QObject {
 private slots:
     void newUserWorkflow();
     void cancelledFilterRun();
+    void operationsAfterACancel_data();
+    void operationsAfterACancel();
     void unsavedChangesQuestion_data();
     void unsavedChangesQuestion();
     void closingKeepsTheWindowOnCancel();
@@ -310,6 +312,56 @@ void TMainWindowWorkflowTest::cancelledFilterRun() {
     QCOMPARE(run.Text("lblResultCount"), QStringLiteral("0"));
     run.Action("actUnDo")->trigger();
     QCOMPARE(run.Text("lblResultCount"), QStringLiteral("2187"));
+}
+
+void TMainWindowWorkflowTest::operationsAfterACancel_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("generation") << "btnChip"
+                                << "投注原式：3 个三选，0 个双选，共 27 注";
+    QTest::newRow("filter") << "btnFilter"
+                            << "过滤前为：27 注。";
+    QTest::newRow("result shrink") << "actShrink1"
+                                   << "缩水处理前：";
+    QTest::newRow("free shrink") << "actShrink101"
+                                 << "缩水处理前：";
+    QTest::newRow("sort, quietly") << "actResultSort21"
+                                   << "";
+}
+
+// "取消" stops the run it was pressed in, not the operations after it.
+void TMainWindowWorkflowTest::operationsAfterACancel() {
+    QFETCH(QString, trigger);
+    QFETCH(QString, message);
+    TFolder folder;
+    TRun run(folder);
+    TMessageBox::TScript script;
+    for (int m = 1; m <= 3; ++m)
+        for (int cell = 1; cell <= 3; ++cell) run.Code(m, cell);
+    for (int m = 4; m <= 14; ++m) run.HomeWin(m);
+    run.Press("btnChip");
+    QCOMPARE(run.Text("lblResultCount"), QStringLiteral("27"));
+    run.WinsBetween(0, 14);
+
+    TfrmProgress* progress = TfrmProgress::Instance(run.window.get());
+    progress->Start();
+    QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                      Qt::LeftButton);
+    TfrmProgress::Release();
+    QVERIFY(velquor::CancelFlag());
+
+    for (int time = 1; time <= 2; ++time) {
+        script.Clear();
+        if (trigger.startsWith(QLatin1String("btn")))
+            run.Press(qPrintable(trigger));
+        else
+            run.Action(qPrintable(trigger))->trigger();
+        const QStringList shown = Texts(script.Shown());
+        QVERIFY2(
+            message.isEmpty() ? shown.isEmpty() : shown.size() == 1 && shown[0].startsWith(message),
+            qPrintable(QString::number(time) + QLatin1Char(' ') + shown.join(QLatin1Char('|'))));
+        QVERIFY(run.Text("lblResultCount").toInt() > 0);
+    }
 }
 
 void TMainWindowWorkflowTest::unsavedChangesQuestion_data() {
