@@ -174,6 +174,7 @@ private slots:
     void refusedSchemeFile_data();
     void refusedSchemeFile();
     void schemeKeepsTheBoundsOfAnUncheckedTotal();
+    void failedSchemeSaveKeepsTheOldFile();
     void pluginRows();
     void actionsAndShortcuts();
     void fitsA1024x768Screen();
@@ -483,6 +484,43 @@ void TMainWindowWorkflowTest::schemeKeepsTheBoundsOfAnUncheckedTotal() {
     QVERIFY(!run.Find<QCheckBox>("chkTotalErr")->isChecked());
     QVERIFY(!run.Find<QComboBox>("cbxTotalErr1")->isEnabled());
     QVERIFY(!run.window->SchemeModified());
+}
+
+// A scheme that cannot be written whole leaves the file it was to replace
+// as it was, and nothing beside it.
+void TMainWindowWorkflowTest::failedSchemeSaveKeepsTheOldFile() {
+    TFolder folder("[\xb9\xfd\xc2\xcb\xb2\xe5\xbc\xfe]\r\nPlugA=a&_&b&_&Flt\\a.so\r\n");
+    TRun run(folder);
+    TMessageBox::TScript script;
+    run.HomeWin(1);
+    run.WinsBetween(8, 9);
+    const QString path = folder.Path(QStringLiteral("a.zcp"));
+    QVERIFY(run.window->SaveSchemeFile(path));
+    const std::string saved = velquor::test::ReadBytes(path);
+    // The bet part, then the filter part, in the file's code page.
+    QCOMPARE(saved, std::string("[\xcd\xb6\xd7\xa2]\r\n"
+                                "\xb2\xca\xc6\xb1\xc6\xda\xba\xc5=2099001\r\n"
+                                "\xd1\xa1\xba\xc5\xb7\xbd\xca\xbd=0\r\n"
+                                "\xcd\xb6\xd7\xa2\xb8\xb4\xca\xbd=3,#,#,#,#,#,#,#,#,#,#,#,#,#\r\n"
+                                "\xcd\xb6\xd7\xa2\xb7\xbd\xca\xbd=\xc8\xab\xc5\xc5\xc1\xd0\r\n"
+                                "\xcd\xb6\xd7\xa2\xc9\xe8\xd6\xc3=\r\n"
+                                "\xc8\xed\xbc\xfe=\xd7\xe3\xb2\xcaVelquor\r\n"
+                                "\xb8\xb4\xca\xbd\xb1\xa3\xc1\xf4=nnnnnnnnnnnnnn\r\n"
+                                "\xb3\xa1\xb4\xce\xd1\xa1\xd4\xf1=\r\n"
+                                "[\xb9\xfd\xc2\xcb]\r\n"
+                                "\xb3\xa3\xd3\xc3\xb9\xfd\xc2\xcb=\xca\xa4\xb3\xa1\xca\xfd:8~9;\r\n"
+                                "[\xc8\xdd\xb4\xed]\r\n"
+                                "\xb3\xa3\xd3\xc3\xb9\xfd\xc2\xcb=\r\n"
+                                "\xb8\xdf\xbc\xb6\xb9\xfd\xc2\xcb=\r\n"
+                                "\xd7\xdc\xc8\xdd\xb4\xed=N|0-4\r\n"));
+    const QStringList files = QDir(folder.dir.path()).entryList(QDir::Files);
+
+    // A checked plug-in that is not installed: the filter part cannot be written.
+    run.HomeWin(2);
+    run.Find<QCheckBox>("chkDllFlt0")->setChecked(true);
+    QVERIFY(!run.window->SaveSchemeFile(path));
+    QCOMPARE(velquor::test::ReadBytes(path), saved);
+    QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files), files);
 }
 
 // Two registered plug-ins: two rows, two more total-tolerance values, and
