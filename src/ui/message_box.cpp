@@ -5,15 +5,13 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "ui/widget_util.h"
+
 namespace velquor {
 
 namespace {
 
 TMessageBox::TScript* activeScript = nullptr;
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 

@@ -16,6 +16,8 @@
 #include <exception>
 #include <memory>
 
+#include "ui/widget_util.h"
+
 namespace velquor {
 
 namespace {
@@ -25,10 +27,6 @@ TfrmProgress* instance = nullptr;
 bool OnGui() {
     const auto* app = QCoreApplication::instance();
     return !app || QThread::currentThread() == app->thread();
-}
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 int ToBar(int64_t value) {
@@ -267,6 +265,8 @@ void TfrmProgress::RunOnWorker(QWidget* owner, const TStep& cancelHandler,
     window->cancelHandler_ = cancelHandler;
     window->running_ = true;
     window->btnCancel_->setEnabled(true);
+    // A "取消" of an earlier run must not stop this one before it starts.
+    CancelFlag() = false;
     window->hide();
     window->setWindowModality(Qt::ApplicationModal);
 

@@ -13,6 +13,10 @@ inline QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+inline std::string ToUtf8(const QString& text) {
+    return text.toStdString();
+}
+
 // A named push button; dialogs whose Enter belongs to a text box pass
 // autoDefault false.
 inline QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption,

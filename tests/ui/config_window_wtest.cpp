@@ -259,5 +259,5 @@ void TConfigWindowTest::folderChooserRefusesAMissingFolder() {
     QCOMPARE(chooser.selectedFiles().value(0), dir.path() + QStringLiteral("/存在"));
 }
 
-QTEST_MAIN(TConfigWindowTest)
+VELQUOR_WINDOW_TEST(TConfigWindowTest);
 #include "config_window_wtest.moc"

@@ -154,5 +154,5 @@ void TInputWindowTest::compoundInputCancelled() {
     QCOMPARE(value, QStringLiteral("untouched"));
 }
 
-QTEST_MAIN(TInputWindowTest)
+VELQUOR_WINDOW_TEST(TInputWindowTest);
 #include "input_window_wtest.moc"

@@ -147,5 +147,5 @@ void TLotCodeChipPanelTest::teamLineClicks() {
     QCOMPARE(clicked.at(0).at(0).toInt(), 14);
 }
 
-QTEST_MAIN(TLotCodeChipPanelTest)
+VELQUOR_WINDOW_TEST(TLotCodeChipPanelTest);
 #include "lot_code_chip_panel_wtest.moc"

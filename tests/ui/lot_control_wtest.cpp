@@ -83,5 +83,5 @@ void TLotControlTest::caretEndsAtTheEnd() {
     QCOMPARE(edit.cursorPosition(), 5);
 }
 
-QTEST_MAIN(TLotControlTest)
+VELQUOR_WINDOW_TEST(TLotControlTest);
 #include "lot_control_wtest.moc"

@@ -98,5 +98,5 @@ void TLotDsChipPanelTest::setPattern() {
     QCOMPARE(panel.Pattern(), pattern);
 }
 
-QTEST_MAIN(TLotDsChipPanelTest)
+VELQUOR_WINDOW_TEST(TLotDsChipPanelTest);
 #include "lot_ds_chip_panel_wtest.moc"

@@ -351,5 +351,5 @@ void TLotFsChipPanelTest::numberButtonRefusesAnIncompleteText() {
     QCOMPARE(panel.CompoundText(), kHelpBracket);
 }
 
-QTEST_MAIN(TLotFsChipPanelTest)
+VELQUOR_WINDOW_TEST(TLotFsChipPanelTest);
 #include "lot_fs_chip_panel_wtest.moc"

@@ -383,5 +383,5 @@ void TMainWindowFilterTest::unreadableResultFile() {
     QCOMPARE(script.Shown().size(), 1);
 }
 
-QTEST_MAIN(TMainWindowFilterTest)
+VELQUOR_WINDOW_TEST(TMainWindowFilterTest);
 #include "main_window_filter_wtest.moc"

@@ -41,6 +41,7 @@ using velquor::TMessageBox;
 using velquor::TMessageKind;
 using velquor::TPromptAnswer;
 using velquor::TWorkbench;
+using velquor::test::ChooseFile;
 
 namespace {
 
@@ -137,18 +138,6 @@ void Shoot(QWidget& window, const char* name) {
     window.grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
-// The next file dialog takes this file (or is cancelled with an empty one).
-void ChooseFile(const QString& path) {
-    velquor::test::WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-}
-
 // The next modal dialog of that name is closed; the progress window before it is passed over.
 void CloseWhenModal(const QString& name, QString& seen) {
     auto* poll = new QTimer(qApp);
@@ -177,12 +166,15 @@ class TMainWindowWorkflowTest : public QObject {
 private slots:
     void newUserWorkflow();
     void cancelledFilterRun();
+    void operationsAfterACancel_data();
+    void operationsAfterACancel();
     void unsavedChangesQuestion_data();
     void unsavedChangesQuestion();
     void closingKeepsTheWindowOnCancel();
     void refusedSchemeFile_data();
     void refusedSchemeFile();
     void schemeKeepsTheBoundsOfAnUncheckedTotal();
+    void failedSchemeSaveKeepsTheOldFile();
     void pluginRows();
     void actionsAndShortcuts();
     void fitsA1024x768Screen();
@@ -323,6 +315,56 @@ void TMainWindowWorkflowTest::cancelledFilterRun() {
     QCOMPARE(run.Text("lblResultCount"), QStringLiteral("2187"));
 }
 
+void TMainWindowWorkflowTest::operationsAfterACancel_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("generation") << "btnChip"
+                                << "投注原式：3 个三选，0 个双选，共 27 注";
+    QTest::newRow("filter") << "btnFilter"
+                            << "过滤前为：27 注。";
+    QTest::newRow("result shrink") << "actShrink1"
+                                   << "缩水处理前：";
+    QTest::newRow("free shrink") << "actShrink101"
+                                 << "缩水处理前：";
+    QTest::newRow("sort, quietly") << "actResultSort21"
+                                   << "";
+}
+
+// "取消" stops the run it was pressed in, not the operations after it.
+void TMainWindowWorkflowTest::operationsAfterACancel() {
+    QFETCH(QString, trigger);
+    QFETCH(QString, message);
+    TFolder folder;
+    TRun run(folder);
+    TMessageBox::TScript script;
+    for (int m = 1; m <= 3; ++m)
+        for (int cell = 1; cell <= 3; ++cell) run.Code(m, cell);
+    for (int m = 4; m <= 14; ++m) run.HomeWin(m);
+    run.Press("btnChip");
+    QCOMPARE(run.Text("lblResultCount"), QStringLiteral("27"));
+    run.WinsBetween(0, 14);
+
+    TfrmProgress* progress = TfrmProgress::Instance(run.window.get());
+    progress->Start();
+    QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                      Qt::LeftButton);
+    TfrmProgress::Release();
+    QVERIFY(velquor::CancelFlag());
+
+    for (int time = 1; time <= 2; ++time) {
+        script.Clear();
+        if (trigger.startsWith(QLatin1String("btn")))
+            run.Press(qPrintable(trigger));
+        else
+            run.Action(qPrintable(trigger))->trigger();
+        const QStringList shown = Texts(script.Shown());
+        QVERIFY2(
+            message.isEmpty() ? shown.isEmpty() : shown.size() == 1 && shown[0].startsWith(message),
+            qPrintable(QString::number(time) + QLatin1Char(' ') + shown.join(QLatin1Char('|'))));
+        QVERIFY(run.Text("lblResultCount").toInt() > 0);
+    }
+}
+
 void TMainWindowWorkflowTest::unsavedChangesQuestion_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("saveDialog");
@@ -442,6 +484,43 @@ void TMainWindowWorkflowTest::schemeKeepsTheBoundsOfAnUncheckedTotal() {
     QVERIFY(!run.Find<QCheckBox>("chkTotalErr")->isChecked());
     QVERIFY(!run.Find<QComboBox>("cbxTotalErr1")->isEnabled());
     QVERIFY(!run.window->SchemeModified());
+}
+
+// A scheme that cannot be written whole leaves the file it was to replace
+// as it was, and nothing beside it.
+void TMainWindowWorkflowTest::failedSchemeSaveKeepsTheOldFile() {
+    TFolder folder("[\xb9\xfd\xc2\xcb\xb2\xe5\xbc\xfe]\r\nPlugA=a&_&b&_&Flt\\a.so\r\n");
+    TRun run(folder);
+    TMessageBox::TScript script;
+    run.HomeWin(1);
+    run.WinsBetween(8, 9);
+    const QString path = folder.Path(QStringLiteral("a.zcp"));
+    QVERIFY(run.window->SaveSchemeFile(path));
+    const std::string saved = velquor::test::ReadBytes(path);
+    // The bet part, then the filter part, in the file's code page.
+    QCOMPARE(saved, std::string("[\xcd\xb6\xd7\xa2]\r\n"
+                                "\xb2\xca\xc6\xb1\xc6\xda\xba\xc5=2099001\r\n"
+                                "\xd1\xa1\xba\xc5\xb7\xbd\xca\xbd=0\r\n"
+                                "\xcd\xb6\xd7\xa2\xb8\xb4\xca\xbd=3,#,#,#,#,#,#,#,#,#,#,#,#,#\r\n"
+                                "\xcd\xb6\xd7\xa2\xb7\xbd\xca\xbd=\xc8\xab\xc5\xc5\xc1\xd0\r\n"
+                                "\xcd\xb6\xd7\xa2\xc9\xe8\xd6\xc3=\r\n"
+                                "\xc8\xed\xbc\xfe=\xd7\xe3\xb2\xcaVelquor\r\n"
+                                "\xb8\xb4\xca\xbd\xb1\xa3\xc1\xf4=nnnnnnnnnnnnnn\r\n"
+                                "\xb3\xa1\xb4\xce\xd1\xa1\xd4\xf1=\r\n"
+                                "[\xb9\xfd\xc2\xcb]\r\n"
+                                "\xb3\xa3\xd3\xc3\xb9\xfd\xc2\xcb=\xca\xa4\xb3\xa1\xca\xfd:8~9;\r\n"
+                                "[\xc8\xdd\xb4\xed]\r\n"
+                                "\xb3\xa3\xd3\xc3\xb9\xfd\xc2\xcb=\r\n"
+                                "\xb8\xdf\xbc\xb6\xb9\xfd\xc2\xcb=\r\n"
+                                "\xd7\xdc\xc8\xdd\xb4\xed=N|0-4\r\n"));
+    const QStringList files = QDir(folder.dir.path()).entryList(QDir::Files);
+
+    // A checked plug-in that is not installed: the filter part cannot be written.
+    run.HomeWin(2);
+    run.Find<QCheckBox>("chkDllFlt0")->setChecked(true);
+    QVERIFY(!run.window->SaveSchemeFile(path));
+    QCOMPARE(velquor::test::ReadBytes(path), saved);
+    QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files), files);
 }
 
 // Two registered plug-ins: two rows, two more total-tolerance values, and
@@ -671,7 +750,7 @@ void TMainWindowWorkflowTest::resultRowsAreEditedAndDeleted() {
     QCOMPARE(run.Text("lblResultCount"), QStringLiteral("6"));
 }
 
-QTEST_MAIN(TMainWindowWorkflowTest)
+VELQUOR_WINDOW_TEST(TMainWindowWorkflowTest);
 // "媒体过滤模板" and "媒体对比模板" open the template editor on their own files,
 // creating a missing one empty.
 void TMainWindowWorkflowTest::templateEditorsOpenFromTheSystemMenu() {

@@ -161,5 +161,5 @@ void TMainWindowTest::startupNotesComeUpOnce() {
     QCOMPARE(script.Shown().size(), 1);
 }
 
-QTEST_MAIN(TMainWindowTest)
+VELQUOR_WINDOW_TEST(TMainWindowTest);
 #include "main_window_wtest.moc"

@@ -165,5 +165,5 @@ void TMessageBoxTest::defaultButton() {
     QCOMPARE(yes, !defaultNo);
 }
 
-QTEST_MAIN(TMessageBoxTest)
+VELQUOR_WINDOW_TEST(TMessageBoxTest);
 #include "message_box_wtest.moc"

@@ -68,6 +68,7 @@ private slots:
     void failedTaskStillCloses();
     void cancelSetsTheFlag_data();
     void cancelSetsTheFlag();
+    void runsAfterACancelStartUncancelled();
     void operations();
     void closingByTheWindowManagerIsRefusedWhileRunning();
     void secondRunWhileRunningIsRefused();
@@ -182,6 +183,24 @@ void TProgressWindowTest::cancelSetsTheFlag() {
     QVERIFY(!TfrmProgress::Existing());
 }
 
+// A cancelled run leaves the flag set; the runs after it start with it
+// cleared, whether or not their work moves the bar to 0 first.
+void TProgressWindowTest::runsAfterACancelStartUncancelled() {
+    WhenLabel(QString::fromUtf8(kWaiting), [](TfrmProgress* window) {
+        QTest::mouseClick(Part<QPushButton>(window, "btnCancel"), Qt::LeftButton);
+    });
+    TfrmProgress::RunTask(nullptr, {}, {}, {}, [](TProgress& progress) {
+        progress.SetInfo(kWaiting);
+        return WaitForCancel(progress);
+    });
+    QVERIFY(CancelFlag());
+    for (int run = 1; run <= 2; ++run) {
+        const bool ok = TfrmProgress::RunTask(
+            nullptr, {}, {}, {}, [](TProgress& progress) { return !progress.Cancelled(); });
+        QVERIFY2(ok, qPrintable(QString::number(run)));
+    }
+}
+
 void TProgressWindowTest::operations() {
     QVERIFY(!TfrmProgress::Existing());
     TfrmProgress* window = TfrmProgress::Instance();
@@ -265,5 +284,5 @@ void TProgressWindowTest::secondRunWhileRunningIsRefused() {
     QVERIFY(!TfrmProgress::Existing());
 }
 
-QTEST_MAIN(TProgressWindowTest)
+VELQUOR_WINDOW_TEST(TProgressWindowTest);
 #include "progress_window_wtest.moc"

@@ -30,5 +30,5 @@ void TQtTranslationsTest::dialogsSpeakChinese() {
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("打开"));
 }
 
-QTEST_MAIN(TQtTranslationsTest)
+VELQUOR_WINDOW_TEST(TQtTranslationsTest);
 #include "qt_translations_wtest.moc"

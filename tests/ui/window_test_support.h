@@ -2,12 +2,16 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QString>
 #include <QTest>
 #include <QWidget>
 
 #include <string>
+
+#include "ui/modal_helper.h"
 
 namespace velquor::test {
 
@@ -30,6 +34,18 @@ inline void Click(QWidget& window, const QString& name) {
 inline std::string ReadBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+// The next file dialog takes this file (or is cancelled with an empty one).
+inline void ChooseFile(const QString& path) {
+    WhenModal<QFileDialog>([path](QFileDialog* dialog) {
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept(); // the dialog's own checks run
+    });
 }
 
 } // namespace velquor::test

@@ -22,6 +22,7 @@
 #include "app/workbench.h"
 #include "ui/message_box.h"
 #include "ui/select_dir_dialog.h"
+#include "ui/widget_util.h"
 
 namespace velquor {
 
@@ -29,10 +30,6 @@ namespace {
 
 constexpr const char* kMsgDisplaySettings = "请使用桌面环境自带的显示设置工具调整分辨率和字体。";
 constexpr const char* kMsgHelpMissing = "对不起，帮助文档暂时不能使用！";
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
@@ -137,12 +134,12 @@ QWidget* TfrmConfig::BuildGeneralPage() {
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (screen) {
         const QSize size = screen->size();
-        lblResolution_->setText(Q(ScreenSizeText(size.width(), size.height())));
+        lblResolution_->setText(FromUtf8(ScreenSizeText(size.width(), size.height())));
     }
     const TSystemInfo info = TSystemInfo::Read();
-    lblTotalMemory_->setText(Q(TSystemInfo::MemoryText(info.TotalMemory)));
-    lblAvailMemory_->setText(Q(TSystemInfo::MemoryText(info.AvailableMemory)));
-    lblCpu_->setText(Q(info.CpuText()));
+    lblTotalMemory_->setText(FromUtf8(TSystemInfo::MemoryText(info.TotalMemory)));
+    lblAvailMemory_->setText(FromUtf8(TSystemInfo::MemoryText(info.AvailableMemory)));
+    lblCpu_->setText(FromUtf8(info.CpuText()));
     return page;
 }
 
@@ -248,7 +245,7 @@ QWidget* TfrmConfig::BuildNetworkPage() {
 void TfrmConfig::Show(const TConfigValues& v) {
     chkShowExceed_->setChecked(v.ShowExceed);
     autoupdate_->setChecked(v.AutoUpdate);
-    edtDefaultChipDir_->setText(QDir::toNativeSeparators(Q(v.DefaultChipDir.string())));
+    edtDefaultChipDir_->setText(QDir::toNativeSeparators(FromUtf8(v.DefaultChipDir.string())));
     shownFolder_ = edtDefaultChipDir_->text();
     chkShowChipInfo_->setChecked(v.ShowChipInfo);
     chkShowFltInfo_->setChecked(v.ShowFltInfo);
@@ -264,8 +261,8 @@ void TfrmConfig::Show(const TConfigValues& v) {
         rdbNotUseProxy_->setChecked(true);
     else
         rdbUseSysProxy_->setChecked(true);
-    edtProxyIP_->setText(Q(v.ProxyIP));
-    edtProxyPort_->setText(Q(v.ProxyPort));
+    edtProxyIP_->setText(FromUtf8(v.ProxyIP));
+    edtProxyPort_->setText(FromUtf8(v.ProxyPort));
     UpdateEnabled();
 }
 
@@ -285,8 +282,8 @@ bool TfrmConfig::Apply() {
     const QString folder = QDir::fromNativeSeparators(edtDefaultChipDir_->text().trimmed());
     // Only a folder the user typed must exist; the default one is made when first used.
     if (edtDefaultChipDir_->text() != shownFolder_ && !IsExistingFolder(folder.toStdString())) {
-        TMessageBox::ShowError(this,
-                               Q(InvalidPathMessage(edtDefaultChipDir_->text().toStdString())));
+        TMessageBox::ShowError(
+            this, FromUtf8(InvalidPathMessage(edtDefaultChipDir_->text().toStdString())));
         pageConfig_->setCurrentWidget(edtDefaultChipDir_->parentWidget());
         edtDefaultChipDir_->setFocus();
         return false;

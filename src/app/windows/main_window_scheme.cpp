@@ -14,12 +14,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "analysis/windows/shot_query_window.h"
 #include "app/windows/chip_mode_panel.h"
@@ -382,15 +385,15 @@ bool TfrmMain::SaveFilterPart(const QString& path) {
 
 bool TfrmMain::WriteSchemeParts(const QString& path, bool withBetSettings,
                                 bool withFilterSettings) {
-    const fs::path file = LocalPath(path);
-    std::error_code ec;
-    fs::remove(file, ec);
-    if (ec) return false;
-    const bool written =
-        (!withBetSettings || SaveBetPart(path)) && (!withFilterSettings || SaveFilterPart(path));
-    // A scheme without its filters would load as another one.
-    if (!written) fs::remove(file, ec);
-    return written;
+    // The parts meet in a scratch file; the scheme is then replaced whole, so
+    // a part that cannot be written leaves the old one as it was.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) return false;
+    const QString draft = scratch.filePath(QStringLiteral("scheme.zcp"));
+    if ((withBetSettings && !SaveBetPart(draft)) || (withFilterSettings && !SaveFilterPart(draft)))
+        return false;
+    const std::optional<std::string> bytes = ReadFileBytes(LocalPath(draft));
+    return bytes && SaveFileAtomic(LocalPath(path), *bytes);
 }
 
 bool TfrmMain::SaveSchemeFile(const QString& path) {

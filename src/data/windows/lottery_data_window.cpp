@@ -41,14 +41,6 @@ namespace {
 
 constexpr char kNoDatabase[] = "对不起，彩票数据库没有打开，无法维护彩票数据！";
 
-QString Q(std::string_view text) {
-    return FromUtf8(text);
-}
-
-std::string S(const QString& text) {
-    return text.toStdString();
-}
-
 QLineEdit* NumberField(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(QStringLiteral("0"), parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -60,7 +52,7 @@ QLineEdit* NumberField(QWidget* parent, const char* name) {
 
 double DayNumberOf(const QDate& date) {
     double day = 0;
-    TextToDayNumber(S(date.toString(QStringLiteral("yyyy-MM-dd"))), day);
+    TextToDayNumber(ToUtf8(date.toString(QStringLiteral("yyyy-MM-dd"))), day);
     return day;
 }
 
@@ -75,7 +67,7 @@ public:
         edit->setObjectName(QStringLiteral("edtOddsCell"));
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
-            const QString kept = Q(TLotteryDataView::FilterOddsInput(S(text)));
+            const QString kept = FromUtf8(TLotteryDataView::FilterOddsInput(ToUtf8(text)));
             if (kept == text) return;
             const int at = std::min<int>(edit->cursorPosition(), static_cast<int>(kept.size()));
             edit->setText(kept);
@@ -99,7 +91,7 @@ TfrmLotteryData::TfrmLotteryData(TWorkbench& workbench, QWidget* parent)
     pcData_->addTab(BuildOddsPage(), QStringLiteral(" 胜负赔率数据 "));
     pcData_->addTab(BuildMediaPage(), QStringLiteral(" 媒体推荐投注 "));
 
-    auto* lottery = new QLabel(Q(LotteryInfo.LotteryName), this);
+    auto* lottery = new QLabel(FromUtf8(LotteryInfo.LotteryName), this);
     lottery->setObjectName(QStringLiteral("lblLotteryName"));
     QFont bold = lottery->font();
     bold.setBold(true);
@@ -207,7 +199,7 @@ QWidget* TfrmLotteryData::BuildIssuePage() {
         QFontMetrics(edtResult_->font()).horizontalAdvance(QStringLiteral("33333333333333")) + 16);
     edtResult_->setToolTip(QStringLiteral("14 场的赛果：3、1、0，* 表示任意，# 表示无"));
     connect(edtResult_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const QString kept = Q(TLotteryData::FilterResultInput(S(text)));
+        const QString kept = FromUtf8(TLotteryData::FilterResultInput(ToUtf8(text)));
         if (kept != text) edtResult_->setText(kept);
         edtResult_->setCursorPosition(static_cast<int>(kept.size()));
     });
@@ -390,7 +382,7 @@ QWidget* TfrmLotteryData::BuildOddsPage() {
         }
     const auto titles = TLotteryDataView::OddsRowTitles({});
     for (int r = 0; r < kMatches; ++r)
-        grdOdds_->setVerticalHeaderItem(r, new QTableWidgetItem(Q(titles[r])));
+        grdOdds_->setVerticalHeaderItem(r, new QTableWidgetItem(FromUtf8(titles[r])));
     grdOdds_->setMinimumHeight(grdOdds_->horizontalHeader()->sizeHint().height() +
                                kMatches * grdOdds_->verticalHeader()->defaultSectionSize() + 4);
 
@@ -403,11 +395,11 @@ QWidget* TfrmLotteryData::BuildOddsPage() {
     connect(editOdds, &QPushButton::clicked, this, [this] {
         CommitOddsCell();
         TfrmPLEdit editor(workbench_, this);
-        editor.SetOdds({}, S(OddsText()));
+        editor.SetOdds({}, ToUtf8(OddsText()));
         if (editor.exec() != QDialog::Accepted) return;
         const TOddsCells cells = TLotteryDataView::OddsCells(editor.Odds());
         for (int r = 0; r < kMatches; ++r)
-            for (int c = 0; c < 3; ++c) grdOdds_->item(r, c)->setText(Q(cells[r * 3 + c]));
+            for (int c = 0; c < 3; ++c) grdOdds_->item(r, c)->setText(FromUtf8(cells[r * 3 + c]));
     });
     connect(refresh, &QPushButton::clicked, this, &TfrmLotteryData::LoadOdds);
     connect(save, &QPushButton::clicked, this, &TfrmLotteryData::SaveOdds);
@@ -508,9 +500,9 @@ void TfrmLotteryData::Tell(const TDataAction& action, std::string_view fallback)
     const std::string& message = action.Message.empty() ? std::string(fallback) : action.Message;
     if (message.empty()) return;
     if (action.Done)
-        TMessageBox::ShowInformation(this, Q(message));
+        TMessageBox::ShowInformation(this, FromUtf8(message));
     else
-        TMessageBox::ShowWarning(this, Q(message));
+        TMessageBox::ShowWarning(this, FromUtf8(message));
 }
 
 void TfrmLotteryData::RefreshIssueLists() {
@@ -563,8 +555,8 @@ void TfrmLotteryData::ReloadIssues() {
 void TfrmLotteryData::FillIssueFields(int row) {
     if (row < 0 || row >= static_cast<int>(issueRows_.size())) return;
     const TIssueRow& r = issueRows_[row];
-    cbxYear_->setEditText(Q(TLotteryDataView::IssueYear(r.LotIssue)));
-    cbxSerial_->setEditText(Q(TLotteryDataView::IssueSerial(r.LotIssue)));
+    cbxYear_->setEditText(FromUtf8(TLotteryDataView::IssueYear(r.LotIssue)));
+    cbxSerial_->setEditText(FromUtf8(TLotteryDataView::IssueSerial(r.LotIssue)));
     const QDate end =
         QDate::fromString(QString::fromStdString(r.EndTime), QStringLiteral("yyyy-MM-dd"));
     dtpEndTime_->setDate(end.isValid() ? end : QDate::currentDate());
@@ -577,20 +569,20 @@ void TfrmLotteryData::FillIssueFields(int row) {
 }
 
 bool TfrmLotteryData::GatherIssueFields(TIssueFields& f) {
-    f.LotIssue =
-        TLotteryDataView::ComposeIssue(S(cbxYear_->currentText()), S(cbxSerial_->currentText()));
+    f.LotIssue = TLotteryDataView::ComposeIssue(ToUtf8(cbxYear_->currentText()),
+                                                ToUtf8(cbxSerial_->currentText()));
     if (f.LotIssue.empty()) {
-        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kBadIssueNumber));
+        TMessageBox::ShowWarning(this, FromUtf8(TLotteryDataView::kBadIssueNumber));
         cbxYear_->setFocus();
         return false;
     }
     f.EndTime = DayNumberOf(dtpEndTime_->date());
-    f.Result = S(edtResult_->text());
-    f.Sale = S(edtSale_->text());
-    f.Count1 = S(edtCount1_->text());
-    f.Bonus1 = S(edtBonus1_->text());
-    f.Count2 = S(edtCount2_->text());
-    f.Bonus2 = S(edtBonus2_->text());
+    f.Result = ToUtf8(edtResult_->text());
+    f.Sale = ToUtf8(edtSale_->text());
+    f.Count1 = ToUtf8(edtCount1_->text());
+    f.Bonus1 = ToUtf8(edtBonus1_->text());
+    f.Count2 = ToUtf8(edtCount2_->text());
+    f.Bonus2 = ToUtf8(edtBonus2_->text());
     return true;
 }
 
@@ -626,11 +618,11 @@ void TfrmLotteryData::DeleteIssue() {
     if (!data_) return;
     const int row = grdIssue_->currentRow();
     if (row < 0 || row >= static_cast<int>(issueRows_.size())) {
-        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoIssueChosen));
+        TMessageBox::ShowWarning(this, FromUtf8(TLotteryDataView::kNoIssueChosen));
         return;
     }
     const std::string issue = issueRows_[row].LotIssue;
-    if (!TMessageBox::YesNo(this, Q(TLotteryData::DeleteIssueQuestion(issue)))) return;
+    if (!TMessageBox::YesNo(this, FromUtf8(TLotteryData::DeleteIssueQuestion(issue)))) return;
     const TDataAction action = data_->DeleteIssue(issue);
     Tell(action, action.Done ? std::string_view() : TLotteryDataView::kDeleteFailed);
     ReloadIssues();
@@ -639,7 +631,7 @@ void TfrmLotteryData::DeleteIssue() {
 
 void TfrmLotteryData::ClearIssues() {
     if (!data_) return;
-    if (!TMessageBox::YesNo(this, Q(TLotteryData::ClearAllQuestion()))) return;
+    if (!TMessageBox::YesNo(this, FromUtf8(TLotteryData::ClearAllQuestion()))) return;
     const TDataAction action = data_->ClearAllIssues();
     Tell(action, action.Done ? std::string_view() : TLotteryDataView::kDeleteFailed);
     ReloadIssues();
@@ -659,14 +651,14 @@ void TfrmLotteryData::ImportRecords() {
     RefreshIssueLists();
     QApplication::restoreOverrideCursor();
     if (outcome.Ok)
-        TMessageBox::ShowInformation(this, Q(outcome.Message));
+        TMessageBox::ShowInformation(this, FromUtf8(outcome.Message));
     else
-        TMessageBox::ShowWarning(this, Q(outcome.Message));
+        TMessageBox::ShowWarning(this, FromUtf8(outcome.Message));
 }
 
 void TfrmLotteryData::ExportRecords(bool codesOnly) {
     if (!db_) return;
-    const QString lottery = Q(LotteryInfo.LotteryName);
+    const QString lottery = FromUtf8(LotteryInfo.LotteryName);
     const QString file = codesOnly
                              ? TFileDialog::Save(this, QStringLiteral("导出开奖号码"), UserFolder(),
                                                  lottery + QStringLiteral("开奖号码.txt"),
@@ -684,9 +676,9 @@ void TfrmLotteryData::ExportRecords(bool codesOnly) {
     const std::string text =
         outcome.Note.empty() ? outcome.Message : outcome.Message + "\r\n" + outcome.Note;
     if (outcome.Ok && outcome.Count > 0 && outcome.Note.empty())
-        TMessageBox::ShowInformation(this, Q(text));
+        TMessageBox::ShowInformation(this, FromUtf8(text));
     else
-        TMessageBox::ShowWarning(this, Q(text));
+        TMessageBox::ShowWarning(this, FromUtf8(text));
 }
 
 // ---- page 2: match tables ----------------------------------------------------
@@ -701,8 +693,9 @@ void TfrmLotteryData::LoadMatchTable() {
     const QString issue = ChosenIssue(cbxMatchIssue_);
     if (!db_ || issue.isEmpty()) return;
     const TLotIssue issues(*db_);
-    lblMatchEndTime_->setText(Q(TLotteryDataView::ClosingDateLine(issues.GetEndTime(S(issue)))));
-    for (const TTeamVs& m : issues.GetMatches(S(issue))) {
+    lblMatchEndTime_->setText(
+        FromUtf8(TLotteryDataView::ClosingDateLine(issues.GetEndTime(ToUtf8(issue)))));
+    for (const TTeamVs& m : issues.GetMatches(ToUtf8(issue))) {
         if (m.ItemID < 1 || m.ItemID > kMatches) continue;
         const int i = m.ItemID - 1;
         edtHost_[i]->setText(QString::fromStdString(m.sHostTeam).trimmed());
@@ -724,20 +717,21 @@ void TfrmLotteryData::SaveMatchTable() {
     if (!data_) return;
     TMatchTable table;
     for (int m = 0; m < kMatches; ++m) {
-        table[m].HostTeam = S(edtHost_[m]->text());
-        table[m].VisitTeam = S(edtVisit_[m]->text());
-        table[m].MatchID = S(edtMatchId_[m]->text());
+        table[m].HostTeam = ToUtf8(edtHost_[m]->text());
+        table[m].VisitTeam = ToUtf8(edtVisit_[m]->text());
+        table[m].MatchID = ToUtf8(edtMatchId_[m]->text());
     }
-    Tell(data_->SaveMatchTable(S(ChosenIssue(cbxMatchIssue_)), table));
+    Tell(data_->SaveMatchTable(ToUtf8(ChosenIssue(cbxMatchIssue_)), table));
 }
 
 void TfrmLotteryData::DeleteMatchTable() {
     if (!data_) return;
     const QString issue = ChosenIssue(cbxMatchIssue_);
     // Without an issue the engine refuses before anything is asked.
-    if (!issue.isEmpty() && !TMessageBox::YesNo(this, Q(TLotteryData::kDeleteMatchTableQuestion)))
+    if (!issue.isEmpty() &&
+        !TMessageBox::YesNo(this, FromUtf8(TLotteryData::kDeleteMatchTableQuestion)))
         return;
-    const TDataAction action = data_->DeleteMatchTable(S(issue));
+    const TDataAction action = data_->DeleteMatchTable(ToUtf8(issue));
     Tell(action, action.Done ? std::string_view() : TLotteryDataView::kDeleteFailed);
     LoadMatchTable();
 }
@@ -751,33 +745,34 @@ void TfrmLotteryData::LoadOdds() {
     lblOddsEndTime_->clear();
     if (data_ && !issue.isEmpty()) {
         const TLotIssue issues(*db_);
-        matches = issues.GetMatches(S(issue));
-        cells = TLotteryDataView::OddsCells(data_->LoadOdds(S(issue)));
-        lblOddsEndTime_->setText(Q(TLotteryDataView::ClosingDateLine(issues.GetEndTime(S(issue)))));
+        matches = issues.GetMatches(ToUtf8(issue));
+        cells = TLotteryDataView::OddsCells(data_->LoadOdds(ToUtf8(issue)));
+        lblOddsEndTime_->setText(
+            FromUtf8(TLotteryDataView::ClosingDateLine(issues.GetEndTime(ToUtf8(issue)))));
     }
     const auto titles = TLotteryDataView::OddsRowTitles(matches);
     for (int r = 0; r < kMatches; ++r) {
-        grdOdds_->verticalHeaderItem(r)->setText(Q(titles[r]));
-        for (int c = 0; c < 3; ++c) grdOdds_->item(r, c)->setText(Q(cells[r * 3 + c]));
+        grdOdds_->verticalHeaderItem(r)->setText(FromUtf8(titles[r]));
+        for (int c = 0; c < 3; ++c) grdOdds_->item(r, c)->setText(FromUtf8(cells[r * 3 + c]));
     }
 }
 
 QString TfrmLotteryData::OddsText() const {
     TOddsCells cells;
     for (int r = 0; r < kMatches; ++r)
-        for (int c = 0; c < 3; ++c) cells[r * 3 + c] = S(grdOdds_->item(r, c)->text());
-    return Q(TLotteryDataView::OddsText(cells));
+        for (int c = 0; c < 3; ++c) cells[r * 3 + c] = ToUtf8(grdOdds_->item(r, c)->text());
+    return FromUtf8(TLotteryDataView::OddsText(cells));
 }
 
 void TfrmLotteryData::SaveOdds() {
     if (!data_) return;
     const QString issue = ChosenIssue(cbxOddsIssue_);
     if (issue.isEmpty()) {
-        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoIssueChosen));
+        TMessageBox::ShowWarning(this, FromUtf8(TLotteryDataView::kNoIssueChosen));
         return;
     }
     CommitOddsCell();
-    Tell(data_->SaveOdds(S(issue), S(OddsText()), TLotIssue(*db_).Today()));
+    Tell(data_->SaveOdds(ToUtf8(issue), ToUtf8(OddsText()), TLotIssue(*db_).Today()));
 }
 
 void TfrmLotteryData::CommitOddsCell() {
@@ -791,12 +786,12 @@ void TfrmLotteryData::ImportOddsFile() {
     if (file.isEmpty()) return;
     const std::string odds = TEuroBet::ReadOddsFile(QFile::encodeName(file).toStdString());
     if (odds.empty()) {
-        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoOddsInFile));
+        TMessageBox::ShowWarning(this, FromUtf8(TLotteryDataView::kNoOddsInFile));
         return;
     }
     const TOddsCells cells = TLotteryDataView::OddsCells(odds);
     for (int r = 0; r < kMatches; ++r)
-        for (int c = 0; c < 3; ++c) grdOdds_->item(r, c)->setText(Q(cells[r * 3 + c]));
+        for (int c = 0; c < 3; ++c) grdOdds_->item(r, c)->setText(FromUtf8(cells[r * 3 + c]));
 }
 
 void TfrmLotteryData::ExportOddsFile() {
@@ -805,19 +800,19 @@ void TfrmLotteryData::ExportOddsFile() {
                                            ChosenIssue(cbxOddsIssue_) + QStringLiteral("赔率.pl"),
                                            {QStringLiteral("赔率文件(*.pl)")});
     if (file.isEmpty()) return;
-    if (!TEuroBet::WriteOddsFile(QFile::encodeName(file).toStdString(), S(OddsText())))
-        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kOddsFileNotSaved));
+    if (!TEuroBet::WriteOddsFile(QFile::encodeName(file).toStdString(), ToUtf8(OddsText())))
+        TMessageBox::ShowWarning(this, FromUtf8(TLotteryDataView::kOddsFileNotSaved));
 }
 
 void TfrmLotteryData::DeleteOdds() {
     if (!data_) return;
     const QString issue = ChosenIssue(cbxOddsIssue_);
     if (issue.isEmpty()) {
-        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoIssueChosen));
+        TMessageBox::ShowWarning(this, FromUtf8(TLotteryDataView::kNoIssueChosen));
         return;
     }
-    if (!TMessageBox::YesNo(this, Q(TLotteryData::kDeleteOddsQuestion))) return;
-    const TDataAction action = data_->DeleteOdds(S(issue));
+    if (!TMessageBox::YesNo(this, FromUtf8(TLotteryData::kDeleteOddsQuestion))) return;
+    const TDataAction action = data_->DeleteOdds(ToUtf8(issue));
     Tell(action, action.Done ? std::string_view() : TLotteryDataView::kDeleteFailed);
     LoadOdds();
 }
@@ -829,7 +824,7 @@ void TfrmLotteryData::LoadMediaTips() {
     lblMediaIssue_->setText(issue.isEmpty() ? QString()
                                             : QStringLiteral("第 %1 期媒体推荐").arg(issue));
     mediaTips_.clear();
-    if (data_ && !issue.isEmpty()) mediaTips_ = data_->GetMediaTips(S(issue));
+    if (data_ && !issue.isEmpty()) mediaTips_ = data_->GetMediaTips(ToUtf8(issue));
     lstMedia_->clear();
     for (const TMediaTip& tip : mediaTips_)
         lstMedia_->addTopLevelItem(new QTreeWidgetItem(
@@ -844,23 +839,24 @@ QString TfrmLotteryData::DrawResult() const {
 }
 
 QString TfrmLotteryData::MediaTipsText() const {
-    return Q(TLotteryDataView::JoinTips(mediaTips_));
+    return FromUtf8(TLotteryDataView::JoinTips(mediaTips_));
 }
 
 void TfrmLotteryData::AddMediaTip() {
     if (!data_) return;
     const QString issue = ChosenIssue(cbxMediaIssue_);
     if (issue.isEmpty()) {
-        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoIssueChosen));
+        TMessageBox::ShowWarning(this, FromUtf8(TLotteryDataView::kNoIssueChosen));
         return;
     }
     TfrmMtChipEdit editor(workbench_, this);
-    editor.Panel()->SetIssueMatches(TLotIssue(*db_).GetMatches(S(issue)));
-    editor.SetNameCheck(
-        [](const QString& name) { return Q(TLotteryDataView::CheckMediaName(S(name))); });
+    editor.Panel()->SetIssueMatches(TLotIssue(*db_).GetMatches(ToUtf8(issue)));
+    editor.SetNameCheck([](const QString& name) {
+        return FromUtf8(TLotteryDataView::CheckMediaName(ToUtf8(name)));
+    });
     if (editor.exec() != QDialog::Accepted) return;
-    const TDataAction action =
-        data_->AddMediaTip(S(issue), S(editor.MediaName()), S(editor.Text()), editor.AutoCount());
+    const TDataAction action = data_->AddMediaTip(ToUtf8(issue), ToUtf8(editor.MediaName()),
+                                                  ToUtf8(editor.Text()), editor.AutoCount());
     if (!action.Done) Tell(action);
     LoadMediaTips();
 }
@@ -871,19 +867,20 @@ void TfrmLotteryData::EditMediaTip() {
     if (row < 0 || row >= static_cast<int>(mediaTips_.size())) return;
     const TMediaTip tip = mediaTips_[row];
     TfrmMtChipEdit editor(workbench_, this);
-    editor.Panel()->SetIssueMatches(TLotIssue(*db_).GetMatches(S(ChosenIssue(cbxMediaIssue_))));
+    editor.Panel()->SetIssueMatches(
+        TLotIssue(*db_).GetMatches(ToUtf8(ChosenIssue(cbxMediaIssue_))));
     editor.SetText(QString::fromStdString(tip.Commend));
     editor.SetMediaName(QString::fromStdString(tip.MediaName), true);
     if (editor.exec() != QDialog::Accepted) return;
-    const TDataAction action =
-        data_->UpdateMediaTip(S(ChosenIssue(cbxMediaIssue_)), tip.MediaName, S(editor.Text()));
+    const TDataAction action = data_->UpdateMediaTip(ToUtf8(ChosenIssue(cbxMediaIssue_)),
+                                                     tip.MediaName, ToUtf8(editor.Text()));
     if (!action.Done) Tell(action, TLotteryDataView::kMediaSaveFailed);
     LoadMediaTips();
 }
 
 void TfrmLotteryData::DeleteMediaTips() {
     if (!data_) return;
-    const std::string issue = S(ChosenIssue(cbxMediaIssue_));
+    const std::string issue = ToUtf8(ChosenIssue(cbxMediaIssue_));
     bool failed = false;
     for (QTreeWidgetItem* item : lstMedia_->selectedItems()) {
         const int row = lstMedia_->indexOfTopLevelItem(item);
@@ -891,25 +888,25 @@ void TfrmLotteryData::DeleteMediaTips() {
         failed |= !data_->DeleteMediaTip(issue, mediaTips_[row].MediaName).Done;
     }
     LoadMediaTips();
-    if (failed) TMessageBox::ShowWarning(this, Q(TLotteryDataView::kDeleteFailed));
+    if (failed) TMessageBox::ShowWarning(this, FromUtf8(TLotteryDataView::kDeleteFailed));
 }
 
 void TfrmLotteryData::ClearMediaTips() {
     if (!data_) return;
     const QString issue = ChosenIssue(cbxMediaIssue_);
     if (issue.isEmpty()) {
-        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoIssueChosen));
+        TMessageBox::ShowWarning(this, FromUtf8(TLotteryDataView::kNoIssueChosen));
         return;
     }
-    if (!TMessageBox::YesNo(this, Q(TLotteryData::kClearMediaTipsQuestion))) return;
-    const TDataAction action = data_->ClearMediaTips(S(issue));
+    if (!TMessageBox::YesNo(this, FromUtf8(TLotteryData::kClearMediaTipsQuestion))) return;
+    const TDataAction action = data_->ClearMediaTips(ToUtf8(issue));
     Tell(action, action.Done ? std::string_view() : TLotteryDataView::kDeleteFailed);
     LoadMediaTips();
 }
 
 void TfrmLotteryData::ExportMediaTips() {
     if (mediaTips_.empty()) {
-        TMessageBox::ShowWarning(this, Q(TLotteryDataView::kNoMediaTips));
+        TMessageBox::ShowWarning(this, FromUtf8(TLotteryDataView::kNoMediaTips));
         return;
     }
     const QString file = TFileDialog::Save(
@@ -919,7 +916,7 @@ void TfrmLotteryData::ExportMediaTips() {
     if (file.isEmpty()) return;
     const TRecordsOutcome outcome =
         TLotteryDataView::ExportMediaTips(mediaTips_, QFile::encodeName(file).toStdString());
-    if (!outcome.Message.empty()) TMessageBox::ShowWarning(this, Q(outcome.Message));
+    if (!outcome.Message.empty()) TMessageBox::ShowWarning(this, FromUtf8(outcome.Message));
 }
 
 // ---- pickers -----------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "data/euro_bet.h"
 #include "data/lot_issue.h"
 #include "data/odds_backfill.h"
+#include "ui/widget_util.h"
 
 namespace velquor {
 
@@ -18,10 +19,6 @@ namespace {
 
 constexpr int kProbabilityRole = Qt::UserRole + 1;
 constexpr int kNumberWidth = 56;
-
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // Cells take digits and one "."; with bars, the probability bar is drawn
 // right of the number.
@@ -115,7 +112,7 @@ TOddsGrid::TOddsGrid(TWorkbench& workbench, QWidget* parent, bool bars)
         matches = TLotIssue(*workbench.Db).GetMatches(workbench.CurrentIssue);
     const auto titles = TLotteryDataView::OddsRowTitles(matches);
     for (int r = 0; r < kMatches; ++r)
-        setVerticalHeaderItem(r, new QTableWidgetItem(Q(titles[static_cast<size_t>(r)])));
+        setVerticalHeaderItem(r, new QTableWidgetItem(FromUtf8(titles[static_cast<size_t>(r)])));
     setMinimumHeight(horizontalHeader()->sizeHint().height() +
                      kMatches * verticalHeader()->defaultSectionSize() + 4);
     connect(this, &QTableWidget::itemChanged, this, [this] {
@@ -145,7 +142,8 @@ void TOddsGrid::SetOddsText(std::string_view odds) {
 void TOddsGrid::SetCells(const TOddsCells& cells) {
     filling_ = true;
     for (int r = 0; r < kMatches; ++r)
-        for (int c = 0; c < 3; ++c) item(r, c)->setText(Q(cells[static_cast<size_t>(r * 3 + c)]));
+        for (int c = 0; c < 3; ++c)
+            item(r, c)->setText(FromUtf8(cells[static_cast<size_t>(r * 3 + c)]));
     filling_ = false;
     UpdateBars();
     emit Edited();

@@ -22,10 +22,6 @@ namespace velquor {
 
 namespace {
 
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 std::string Path(const QString& file) {
     return QFile::encodeName(file).toStdString();
 }
@@ -73,8 +69,8 @@ TfrmPLEdit::TfrmPLEdit(TWorkbench& workbench, QWidget* parent)
     setWindowTitle(QStringLiteral("赔率编辑"));
     cbxType_ = new QComboBox(this);
     cbxType_->setObjectName(QStringLiteral("cbxType"));
-    cbxType_->addItems({Q(TOddsFile::kEuropean), Q(TOddsFile::kMacau)});
-    edtCompany_ = new QLineEdit(Q(TOddsFile::kDefaultBookmaker), this);
+    cbxType_->addItems({FromUtf8(TOddsFile::kEuropean), FromUtf8(TOddsFile::kMacau)});
+    edtCompany_ = new QLineEdit(FromUtf8(TOddsFile::kDefaultBookmaker), this);
     edtCompany_->setObjectName(QStringLiteral("edtCompany"));
     grid_ = new TOddsGrid(workbench, this);
 

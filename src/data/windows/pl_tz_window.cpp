@@ -24,10 +24,6 @@ namespace velquor {
 
 namespace {
 
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QLabel* Legend(QWidget* parent, const QString& text, const char* colour) {
     auto* label = new QLabel(text, parent);
     label->setStyleSheet(
@@ -41,12 +37,12 @@ QLabel* Legend(QWidget* parent, const QString& text, const char* colour) {
 TfrmPLTZ::TfrmPLTZ(TWorkbench& workbench, QWidget* parent)
     : QDialog(parent), workbench_(workbench) {
     setObjectName(QStringLiteral("frmPLTZ"));
-    setWindowTitle(Q(TOddsBackfill::kCaption));
+    setWindowTitle(FromUtf8(TOddsBackfill::kCaption));
     grid_ = new TOddsGrid(workbench, this, true);
 
     cbxType_ = new QComboBox(this);
     cbxType_->setObjectName(QStringLiteral("cbxType"));
-    cbxType_->addItems({Q(TOddsFile::kEuropean), Q(TOddsFile::kMacau)});
+    cbxType_->addItems({FromUtf8(TOddsFile::kEuropean), FromUtf8(TOddsFile::kMacau)});
     cbxCompany_ = new QComboBox(this);
     cbxCompany_->setObjectName(QStringLiteral("cbxCompany"));
     cbxCompany_->setEditable(true);
@@ -162,7 +158,7 @@ bool TfrmPLTZ::LoadFile(const QString& file) {
     for (const auto& b : entry.Bookmakers) cbxCompany_->addItem(QString::fromStdString(b));
     cbxCompany_->setCurrentIndex(entry.Bookmakers.empty() ? -1 : 0);
     grid_->SetOddsText(entry.Odds);
-    setWindowTitle(Q(TOddsBackfill::kCaption) + QLatin1Char('(') + file + QLatin1Char(')'));
+    setWindowTitle(FromUtf8(TOddsBackfill::kCaption) + QLatin1Char('(') + file + QLatin1Char(')'));
     return true;
 }
 
@@ -188,7 +184,7 @@ void TfrmPLTZ::SaveFile() {
     file_ = saved;
     if (cbxCompany_->findText(bookmaker) < 0) cbxCompany_->addItem(bookmaker);
     cbxCompany_->setCurrentIndex(cbxCompany_->findText(bookmaker));
-    setWindowTitle(Q(TOddsBackfill::kCaption) + QLatin1Char('(') + file_ + QLatin1Char(')'));
+    setWindowTitle(FromUtf8(TOddsBackfill::kCaption) + QLatin1Char('(') + file_ + QLatin1Char(')'));
 }
 
 void TfrmPLTZ::EditOdds() {

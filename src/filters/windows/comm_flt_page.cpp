@@ -12,6 +12,7 @@
 
 #include "filters/filter_assistant.h"
 #include "ui/message_box.h"
+#include "ui/widget_util.h"
 
 namespace velquor {
 
@@ -20,10 +21,6 @@ const char* const kMsgBatchSampleMissing =
     "对不起，批量过滤助手需要批量方案过滤的样本窗口，暂时不能使用！";
 
 namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QComboBox* ValueList(QWidget* parent, const QString& name, const TCommRowSpec& row) {
     auto* box = new QComboBox(parent);

@@ -39,10 +39,6 @@ constexpr char kStatSection[] = "LotStat";
 constexpr char kDefaultIssuesKey[] = "DefaultIssues";
 constexpr int kDefaultIssues = 30;
 
-std::string S(const QString& text) {
-    return text.toStdString();
-}
-
 // The wait cursor for as long as it lives.
 class TWaitCursor {
 public:
@@ -230,8 +226,8 @@ QString TfrmFltAssistantBase::Proposal() const {
 }
 
 void TfrmFltAssistantBase::Query() {
-    const std::string lower = S(cbxIssueMin_->currentText());
-    const std::string upper = S(cbxIssueMax_->currentText());
+    const std::string lower = ToUtf8(cbxIssueMin_->currentText());
+    const std::string upper = ToUtf8(cbxIssueMax_->currentText());
     run_ = TAssistantRun{};
     ran_ = db_ && CanRun();
     if (ran_) {
@@ -401,8 +397,8 @@ TfrmFltAssistant::TfrmFltAssistant(TWorkbench& workbench, const QString& filterN
                                    const QString& key, int help, QWidget* parent)
     : TfrmFltAssistantBase(workbench, parent, QStringLiteral("frmFltAssistant"),
                            QStringLiteral("过滤助手"),
-                           FromUtf8(TFltAssistant::Title(S(filterName), S(key))), help),
-      filterName_(S(filterName)), key_(S(key)) {
+                           FromUtf8(TFltAssistant::Title(ToUtf8(filterName), ToUtf8(key))), help),
+      filterName_(ToUtf8(filterName)), key_(ToUtf8(key)) {
     title_ = FromUtf8(TFltAssistant::Title(filterName_, key_));
 }
 

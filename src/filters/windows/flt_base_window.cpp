@@ -45,10 +45,6 @@ constexpr std::string_view kHelpLater = "帮助将随程序的帮助文件一起
 constexpr std::string_view kBatchLater =
     "批量过滤助手需要批量方案过滤的样本窗口，将随批量过滤一起提供。";
 
-std::string S(const QString& text) {
-    return text.toStdString();
-}
-
 QSpinBox* SpinBox(QWidget* parent, const char* name, int max) {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -258,7 +254,7 @@ bool TfrmFltBase::CheckRange(int min, int max, bool warn) {
 }
 
 void TfrmFltBase::SetText(const QString& text) {
-    const TFilterTextParts parts = TFilterDialog::SplitText(S(text));
+    const TFilterTextParts parts = TFilterDialog::SplitText(ToUtf8(text));
     if (text.trimmed().isEmpty()) return;
     chkCanErr_->setChecked(parts.CanErr);
     if (parts.CanErr) {
@@ -284,7 +280,7 @@ QString TfrmFltBase::GetText() const {
     parts.CanSupErr = chkCanSupErr_->isChecked();
     parts.SupErrMin = edtCanSupErr1_->value();
     parts.SupErrMax = edtCanSupErr2_->value();
-    parts.Conditions = S(GetConditionText());
+    parts.Conditions = ToUtf8(GetConditionText());
     return QString::fromStdString(TFilterDialog::JoinText(parts, chkCanSupErr_->isEnabled()));
 }
 
@@ -301,7 +297,7 @@ std::string TfrmFltBase::CurrentIssue() const {
 
 void TfrmFltBase::done(int result) {
     // The simulation bet is kept for the next window, however this one closes.
-    workbench_.Config->WriteString(kValidateSection, kBetKey, S(edtAChip_->text()));
+    workbench_.Config->WriteString(kValidateSection, kBetKey, ToUtf8(edtAChip_->text()));
     QDialog::done(result);
 }
 
@@ -310,7 +306,7 @@ void TfrmFltBase::LoadConditions() {
         TFileDialog::Open(this, QStringLiteral("调出过滤条件"), UserFolder(), {kFltFilter});
     if (file.isEmpty()) return;
     std::string text, error;
-    if (!TConditionFile::Load(QFile::encodeName(file).toStdString(), S(windowTitle()), text,
+    if (!TConditionFile::Load(QFile::encodeName(file).toStdString(), ToUtf8(windowTitle()), text,
                               error)) {
         TMessageBox::ShowInformation(this, FromUtf8(TFilterDialog::kLoadFailed));
         return;
@@ -323,8 +319,8 @@ void TfrmFltBase::SaveConditions() {
                                            windowTitle() + QStringLiteral(".flt"), {kFltFilter});
     if (file.isEmpty()) return;
     std::string error;
-    if (!TConditionFile::Save(QFile::encodeName(file).toStdString(), S(windowTitle()), S(GetText()),
-                              error)) {
+    if (!TConditionFile::Save(QFile::encodeName(file).toStdString(), ToUtf8(windowTitle()),
+                              ToUtf8(GetText()), error)) {
         TMessageBox::ShowWarning(this, QString::fromStdString(error));
         return;
     }
@@ -334,7 +330,7 @@ void TfrmFltBase::SaveConditions() {
 void TfrmFltBase::OpenErrAssistant() {
     std::unique_ptr<TFilter> filter = CreateFilter();
     if (!filter) return;
-    filter->Text = S(GetConditionText());
+    filter->Text = ToUtf8(GetConditionText());
     if (!filter->Init()) {
         TMessageBox::ShowWarning(this, FromUtf8(TFilterDialog::kAssistantBad));
         return;
@@ -363,14 +359,14 @@ void TfrmFltBase::PickHistoryBet() {
 
 void TfrmFltBase::Simulate() {
     std::string bet;
-    if (!TFilterDialog::SimulationBet(S(edtAChip_->text()),
+    if (!TFilterDialog::SimulationBet(ToUtf8(edtAChip_->text()),
                                       static_cast<size_t>(edtAChip_->maxLength()), bet)) {
         TMessageBox::ShowWarning(this, FromUtf8(TFilterDialog::kBadBet));
         return;
     }
     std::unique_ptr<TFilter> filter = CreateFilter();
     if (!filter) return;
-    filter->Text = S(GetConditionText());
+    filter->Text = ToUtf8(GetConditionText());
     if (!filter->Init()) {
         TMessageBox::ShowWarning(this, FromUtf8(TFilterDialog::kSimulationBad));
         return;
@@ -399,7 +395,7 @@ void TfrmFltBase::SimulationMenu(const QPoint& at) {
     QAction* chosen = menu.exec(lstFltValidate_->viewport()->mapToGlobal(at));
     std::vector<std::string> lines;
     for (int i = 0; i < lstFltValidate_->count(); ++i)
-        lines.push_back(S(lstFltValidate_->item(i)->text()));
+        lines.push_back(ToUtf8(lstFltValidate_->item(i)->text()));
     if (chosen == copy) {
         QString text;
         for (const auto& line : lines)
@@ -538,7 +534,7 @@ QString TfrmSupFltBase::GetConditionText() const {
 }
 
 void TfrmSupFltBase::SetConditionText(const QString& text) {
-    lines_.SetText(TFilter::DecodeText(S(text)));
+    lines_.SetText(TFilter::DecodeText(ToUtf8(text)));
     Refresh(lines_.Count() > 0 ? 0 : -1);
 }
 
@@ -548,7 +544,7 @@ void TfrmSupFltBase::LineRange(const QString&, int& lo, int& hi) const {
 }
 
 void TfrmSupFltBase::AddLine(const QString& line) {
-    Refresh(lines_.Add(S(line)));
+    Refresh(lines_.Add(ToUtf8(line)));
 }
 
 void TfrmSupFltBase::ShowHistoryButton(bool show) {
@@ -629,16 +625,16 @@ void TfrmSupFltBase::LineChosen() {
 void TfrmSupFltBase::AddClicked() {
     const QString line = BuildLine();
     if (line.isEmpty()) return;
-    if (duplicateCheck_ && !listView_ && lines_.Contains(S(line)) &&
+    if (duplicateCheck_ && !listView_ && lines_.Contains(ToUtf8(line)) &&
         !TMessageBox::YesNo(this, FromUtf8(TFilterDialog::kAskDuplicate)))
         return;
-    Refresh(lines_.Add(S(line)));
+    Refresh(lines_.Add(ToUtf8(line)));
 }
 
 void TfrmSupFltBase::ReplaceClicked() {
     const QString line = BuildLine();
     if (line.isEmpty()) return;
-    Refresh(lines_.Replace(CurrentLine(), S(line)));
+    Refresh(lines_.Replace(CurrentLine(), ToUtf8(line)));
 }
 
 void TfrmSupFltBase::DeleteClicked() {

@@ -27,10 +27,6 @@ namespace {
 constexpr std::string_view kName = "胜负赔率过滤";
 const QString kOddsFilter = QStringLiteral("赔率文件(*.pl)");
 
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QLineEdit* DecimalBox(QWidget* parent, const char* name, const char* text) {
     auto* box = new QLineEdit(QString::fromLatin1(text), parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -45,7 +41,7 @@ QLineEdit* DecimalBox(QWidget* parent, const char* name, const char* text) {
 TfrmFltEuroBet::TfrmFltEuroBet(TWorkbench& workbench, QWidget* parent)
     : TfrmFltBase(workbench, parent) {
     setObjectName(QStringLiteral("frmFltEuroBet"));
-    setWindowTitle(Q(kName));
+    setWindowTitle(FromUtf8(kName));
     QWidget* area = SettingsArea();
 
     grid_ = new TOddsGrid(workbench, area);
@@ -222,7 +218,7 @@ void SaveOddsFile(TOddsGrid& grid, const QString& folder, const QString& issue, 
                                            issue + QStringLiteral("赔率.pl"), {kOddsFilter});
     if (file.isEmpty()) return;
     if (!TEuroBet::WriteOddsFile(QFile::encodeName(file).toStdString(), odds))
-        TMessageBox::ShowWarning(parent, Q(TLotteryDataView::kOddsFileNotSaved));
+        TMessageBox::ShowWarning(parent, FromUtf8(TLotteryDataView::kOddsFileNotSaved));
 }
 
 } // namespace velquor

@@ -32,10 +32,6 @@ namespace {
 
 constexpr std::string_view kName = "分组赔率过滤";
 
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // A label that refreshes itself when clicked.
 class TRefreshLabel final : public QLabel {
 public:
@@ -68,14 +64,14 @@ QLineEdit* BoundBox(QWidget* parent, const char* name) {
 TfrmFltOddFz::TfrmFltOddFz(TWorkbench& workbench, QWidget* parent)
     : TfrmSupFltBase(workbench, parent) {
     setObjectName(QStringLiteral("frmFltOddFz"));
-    setWindowTitle(Q(kName));
+    setWindowTitle(FromUtf8(kName));
     SetDuplicateCheck(true);
     // ranges are decimals: the whole-number steps and the last draw's values do not apply
     ShowStepButtons(false);
     if (auto* last = findChild<QWidget*>(QStringLiteral("btnDeleteLastIssueAll")))
         last->setVisible(false);
     if (auto* note = findChild<QLabel*>(QStringLiteral("lblInfo")))
-        note->setText(Q(TOddsFilterView::kFzNote));
+        note->setText(FromUtf8(TOddsFilterView::kFzNote));
     QWidget* area = FamilyArea();
 
     grid_ = new TOddsGrid(workbench, area);
@@ -113,7 +109,7 @@ TfrmFltOddFz::TfrmFltOddFz(TWorkbench& workbench, QWidget* parent)
 
     cbxKind_ = new QComboBox(area);
     cbxKind_->setObjectName(QStringLiteral("cbxKind"));
-    for (const auto& [kind, id] : TOddFzFilter::Kinds()) cbxKind_->addItem(Q(kind));
+    for (const auto& [kind, id] : TOddFzFilter::Kinds()) cbxKind_->addItem(FromUtf8(kind));
     rdbKeep_ = new QRadioButton(QStringLiteral("保留"), area);
     rdbKeep_->setObjectName(QStringLiteral("rdbKeep"));
     rdbDelete_ = new QRadioButton(QStringLiteral("滤除"), area);
@@ -190,7 +186,8 @@ std::unique_ptr<TFilter> TfrmFltOddFz::CreateFilter() const {
 QString TfrmFltOddFz::HistoryKey() const {
     const TPositionSet p = Positions();
     if (std::none_of(p.begin(), p.end(), [](bool b) { return b; })) {
-        TMessageBox::ShowWarning(const_cast<TfrmFltOddFz*>(this), Q(TOddsFilterView::kNoMatch));
+        TMessageBox::ShowWarning(const_cast<TfrmFltOddFz*>(this),
+                                 FromUtf8(TOddsFilterView::kNoMatch));
         return {};
     }
     return QString::fromStdString(

@@ -53,14 +53,6 @@ constexpr std::string_view kStatisticsLater = "媒体统计窗口将随媒体和
 constexpr std::string_view kBatchValidateLater =
     "过滤条件设置正确。批量超媒过滤校验窗口将随过滤校验一起提供。";
 
-std::string S(const QString& text) {
-    return text.toStdString();
-}
-
-QString Q(std::string_view text) {
-    return FromUtf8(text);
-}
-
 QComboBox* NumberBox(QWidget* parent, const char* name, int value) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -97,7 +89,7 @@ public:
             return;
         }
         if (TfrmProgress* progress = TfrmProgress::Existing()) progress->Close();
-        if (!message.empty()) TMessageBox::ShowInformation(owner_, Q(message));
+        if (!message.empty()) TMessageBox::ShowInformation(owner_, FromUtf8(message));
     }
 
 private:
@@ -115,7 +107,7 @@ QString SelectMod(QWidget* parent, const std::filesystem::path& templateFile) {
 TfrmFltSupMedia::TfrmFltSupMedia(TWorkbench& workbench, QWidget* parent)
     : TfrmSupFltBase2(workbench, parent) {
     setObjectName(QStringLiteral("frmFltSupMedia"));
-    setWindowTitle(Q(kSupMediaName));
+    setWindowTitle(FromUtf8(kSupMediaName));
     openCaption_ = windowTitle();
     ShowSupErr(true);
     BuildRowControls(FamilyArea());
@@ -152,7 +144,7 @@ void TfrmFltSupMedia::BuildRowControls(QWidget* area) {
     cbxMTName_->setObjectName(QStringLiteral("cbxMTName"));
     cbxMTName_->setEditable(true);
     cbxMTName_->setInsertPolicy(QComboBox::NoInsert);
-    for (std::string_view name : TSupMedia::MediaNames()) cbxMTName_->addItem(Q(name));
+    for (std::string_view name : TSupMedia::MediaNames()) cbxMTName_->addItem(FromUtf8(name));
 
     fraChip_ = new TfraLotCodeChip(area);
     fraChip_->setObjectName(QStringLiteral("fraChip"));
@@ -257,7 +249,7 @@ void TfrmFltSupMedia::BuildRowControls(QWidget* area) {
     connect(btnStat, &QPushButton::clicked, this, &TfrmFltSupMedia::MediaStatistics);
     auto* btnAide = NewButton(area, "btnMTAide", QStringLiteral("过滤助手"), false);
     btnAide->setEnabled(false);
-    btnAide->setToolTip(Q(kStatisticsLater));
+    btnAide->setToolTip(FromUtf8(kStatisticsLater));
 
     auto* name = new QHBoxLayout;
     name->addWidget(new QLabel(QStringLiteral("媒体名称："), area));
@@ -311,12 +303,12 @@ void TfrmFltSupMedia::BuildBatchPage(QWidget* page) {
     const QString fltFilter = QStringLiteral("过滤设置文件(*.flt)");
     connect(listMenu->addAction(QStringLiteral("保存条件")), &QAction::triggered, this, [=, this] {
         if (lstFltFiles_->count() == 0) {
-            TMessageBox::ShowWarning(this, Q(TSupMedia::kNoFilter));
+            TMessageBox::ShowWarning(this, FromUtf8(TSupMedia::kNoFilter));
             return;
         }
         const QString file =
             TFileDialog::Save(this, QStringLiteral("保存条件"), UserFolder(),
-                              Q(TSupMedia::kBatchKey) + QStringLiteral(".flt"), {fltFilter});
+                              FromUtf8(TSupMedia::kBatchKey) + QStringLiteral(".flt"), {fltFilter});
         if (!file.isEmpty()) SaveBatchList(file);
     });
     connect(listMenu->addAction(QStringLiteral("导入条件")), &QAction::triggered, this, [=, this] {
@@ -399,7 +391,7 @@ void TfrmFltSupMedia::SetConditionText(const QString& text) {
         return;
     }
     // Rows with line breaks are taken as they are: a ";" in a name stays.
-    SetRows(SplitLines(S(text)), {0});
+    SetRows(SplitLines(ToUtf8(text)), {0});
 }
 
 void TfrmFltSupMedia::SetRows(std::vector<std::string> rows, const std::set<int>& chosen) {
@@ -423,12 +415,12 @@ std::unique_ptr<TFilter> TfrmFltSupMedia::CreateFilter() const {
 }
 
 QString TfrmFltSupMedia::BuildLine() {
-    return QString::fromStdString(
-        TSupMedia::MakeRow(S(cbxMTName_->currentText()), S(fraChip_->CompoundText()), Defaults()));
+    return QString::fromStdString(TSupMedia::MakeRow(ToUtf8(cbxMTName_->currentText()),
+                                                     ToUtf8(fraChip_->CompoundText()), Defaults()));
 }
 
 void TfrmFltSupMedia::ShowLine(const QString& line) {
-    const auto fields = TSupMedia::Fields(S(line));
+    const auto fields = TSupMedia::Fields(ToUtf8(line));
     if (fields.size() <= 3) return;
     filling_ = true;
     cbxMTName_->setEditText(QString::fromStdString(fields[0]));
@@ -481,7 +473,7 @@ void TfrmFltSupMedia::SetChecks(int mode) {
 void TfrmFltSupMedia::Step(bool tolerance, bool upper, int step) {
     const std::set<int> chosen = ChosenLines();
     if (chosen.empty()) {
-        TMessageBox::ShowWarning(this, Q(TFilterDialog::kNoLineChosen));
+        TMessageBox::ShowWarning(this, FromUtf8(TFilterDialog::kNoLineChosen));
         return;
     }
     std::vector<std::string> rows = Rows();
@@ -506,7 +498,7 @@ void TfrmFltSupMedia::Validate() {
         SetRows(Rows(), {bad});
         ListView()->scrollTo(ListView()->model()->index(bad, 0));
     }
-    TMessageBox::ShowInformation(this, Q(message));
+    TMessageBox::ShowInformation(this, FromUtf8(message));
 }
 
 void TfrmFltSupMedia::ListMenu(const QPoint& at) {
@@ -565,7 +557,7 @@ void TfrmFltSupMedia::ImportFile(const QString& file) {
     if (file.toLower().indexOf(QStringLiteral(".zsm")) >= 1) {
         std::string text, error;
         if (!TSupMedia::LoadSuperMediaFile(path, text, error)) {
-            TMessageBox::ShowWarning(this, Q(error));
+            TMessageBox::ShowWarning(this, FromUtf8(error));
             return;
         }
         SetRows({});
@@ -581,7 +573,7 @@ void TfrmFltSupMedia::ImportFile(const QString& file) {
     TChipStream store(Workbench().Names.TempResult);
     std::vector<std::string> bets;
     if (store.LoadFromResultFile(path) < 0 || store.GetTextList(bets, false) < 0) {
-        TMessageBox::ShowWarning(this, Q(TSupMedia::kFileBad));
+        TMessageBox::ShowWarning(this, FromUtf8(TSupMedia::kFileBad));
         return;
     }
     for (const auto& bet : bets)
@@ -595,7 +587,7 @@ void TfrmFltSupMedia::ImportDatabase() {
     if (Workbench().Db && Workbench().Db->IsOpen())
         tips = TLotteryData(*Workbench().Db).GetMediaTips(CurrentIssue());
     if (tips.empty()) {
-        TMessageBox::ShowWarning(this, Q(TSupMedia::kNoDbTips));
+        TMessageBox::ShowWarning(this, FromUtf8(TSupMedia::kNoDbTips));
         return;
     }
     std::vector<std::string> rows;
@@ -619,13 +611,13 @@ void TfrmFltSupMedia::ImportDraws() {
 
 void TfrmFltSupMedia::SaveFile(const QString& file) {
     std::string error;
-    if (!TSupMedia::SaveSuperMediaFile(QFile::encodeName(file).toStdString(), S(GetText()),
+    if (!TSupMedia::SaveSuperMediaFile(QFile::encodeName(file).toStdString(), ToUtf8(GetText()),
                                        error)) {
-        TMessageBox::ShowWarning(this, Q(error));
+        TMessageBox::ShowWarning(this, FromUtf8(error));
         return;
     }
     setWindowTitle(openCaption_ + QLatin1Char('(') + QFileInfo(file).fileName() + QLatin1Char(')'));
-    TMessageBox::ShowInformation(this, Q(TSupMedia::kSaved));
+    TMessageBox::ShowInformation(this, FromUtf8(TSupMedia::kSaved));
 }
 
 void TfrmFltSupMedia::SaveDatabase() {
@@ -664,8 +656,8 @@ void TfrmFltSupMedia::ChooseTemplate(bool apply) {
 void TfrmFltSupMedia::ApplyTemplate(const QString& name) {
     std::vector<TTemplateEntry> entries;
     std::string error;
-    if (!TSupMedia::ReadTemplate(TemplateFile(), S(name), entries, error)) {
-        TMessageBox::ShowWarning(this, Q(error));
+    if (!TSupMedia::ReadTemplate(TemplateFile(), ToUtf8(name), entries, error)) {
+        TMessageBox::ShowWarning(this, FromUtf8(error));
         return;
     }
     std::vector<std::string> rows = Rows();
@@ -682,8 +674,8 @@ void TfrmFltSupMedia::ApplyTemplate(const QString& name) {
 void TfrmFltSupMedia::ImportTemplate(const QString& name) {
     std::vector<TTemplateEntry> entries;
     std::string error;
-    if (!TSupMedia::ReadTemplate(TemplateFile(), S(name), entries, error)) {
-        TMessageBox::ShowWarning(this, Q(error));
+    if (!TSupMedia::ReadTemplate(TemplateFile(), ToUtf8(name), entries, error)) {
+        TMessageBox::ShowWarning(this, FromUtf8(error));
         return;
     }
     SetRows(TSupMedia::RowsFromTemplate(entries), {0});
@@ -691,12 +683,13 @@ void TfrmFltSupMedia::ImportTemplate(const QString& name) {
 
 void TfrmFltSupMedia::ExportTemplate(const QString& name) {
     if (name.trimmed().isEmpty()) return;
-    if (TSupMedia::HasTemplate(TemplateFile(), S(name.trimmed())) &&
-        !TMessageBox::YesNo(this, Q(TSupMedia::kTemplateExists)))
+    if (TSupMedia::HasTemplate(TemplateFile(), ToUtf8(name.trimmed())) &&
+        !TMessageBox::YesNo(this, FromUtf8(TSupMedia::kTemplateExists)))
         return;
     std::string error;
-    if (!TSupMedia::WriteTemplate(TemplateFile(), S(name), TSupMedia::TemplateOf(Rows()), error))
-        TMessageBox::ShowWarning(this, Q(error));
+    if (!TSupMedia::WriteTemplate(TemplateFile(), ToUtf8(name), TSupMedia::TemplateOf(Rows()),
+                                  error))
+        TMessageBox::ShowWarning(this, FromUtf8(error));
 }
 
 // ---- statistics and bulk ranges -------------------------------------------------------
@@ -708,7 +701,7 @@ void TfrmFltSupMedia::MediaStatistics() {
         if (TSupMedia::ParseRow(row, r)) tips.push_back(Trim(r.Tip));
     }
     if (tips.empty()) {
-        TMessageBox::ShowWarning(this, Q(TSupMedia::kNoRows));
+        TMessageBox::ShowWarning(this, FromUtf8(TSupMedia::kNoRows));
         return;
     }
     const TCodeTexts codes = TMediaFunc::ConsensusCodes(TMediaFunc::TipCodeCounts(tips));
@@ -741,7 +734,7 @@ void TfrmFltSupMedia::BulkByAccuracy() {
     TfrmUserShotSet dialog(Workbench(), this);
     if (dialog.exec() != QDialog::Accepted) return;
     std::vector<std::string> rows = Rows();
-    const int count = TSupMedia::ApplyAccuracy(rows, TAChipFunc::TextToBin(S(dialog.Text())),
+    const int count = TSupMedia::ApplyAccuracy(rows, TAChipFunc::TextToBin(ToUtf8(dialog.Text())),
                                                dialog.Lower(), dialog.Upper());
     SetRows(std::move(rows), ChosenLines());
     TMessageBox::ShowInformation(this, QStringLiteral("批量设置完成，本次成功更新 ") +
@@ -794,31 +787,31 @@ void TfrmFltSupMedia::ValidateBatch() {
     BuildBatchScheme(scheme);
     TMessageBox prompt(this);
     if (scheme.Count() == 0 || !scheme.InitAll(prompt)) {
-        TMessageBox::ShowWarning(this, Q(TSupMedia::kBatchBad));
+        TMessageBox::ShowWarning(this, FromUtf8(TSupMedia::kBatchBad));
         return;
     }
-    TMessageBox::ShowInformation(this, Q(kBatchValidateLater));
+    TMessageBox::ShowInformation(this, FromUtf8(kBatchValidateLater));
 }
 
 void TfrmFltSupMedia::SaveBatchList(const QString& file) {
     std::vector<std::string> files;
-    for (const QString& f : BatchFiles()) files.push_back(S(f));
+    for (const QString& f : BatchFiles()) files.push_back(ToUtf8(f));
     const std::string value = TSupMedia::BatchListValue(files, chkPLMT_->isChecked(),
                                                         edtPLMTMin_->value(), edtPLMTMax_->value());
     std::string error;
     if (!TConditionFile::Save(QFile::encodeName(file).toStdString(), TSupMedia::kBatchKey, value,
                               error)) {
-        TMessageBox::ShowWarning(this, Q(error));
+        TMessageBox::ShowWarning(this, FromUtf8(error));
         return;
     }
-    TMessageBox::ShowInformation(this, Q(TFilterDialog::kSaved));
+    TMessageBox::ShowInformation(this, FromUtf8(TFilterDialog::kSaved));
 }
 
 void TfrmFltSupMedia::LoadBatchList(const QString& file) {
     std::string text, error;
     if (!TConditionFile::Load(QFile::encodeName(file).toStdString(), TSupMedia::kBatchKey, text,
                               error)) {
-        TMessageBox::ShowWarning(this, Q(error));
+        TMessageBox::ShowWarning(this, FromUtf8(error));
         return;
     }
     std::vector<std::string> files;

@@ -40,14 +40,6 @@ TModTemplateKind KindOf(int editor) {
     return editor == kCompTemplateEditor ? TModTemplateKind::Comparison : TModTemplateKind::Media;
 }
 
-QString Q(std::string_view text) {
-    return FromUtf8(text);
-}
-
-std::string S(const QString& text) {
-    return text.toStdString();
-}
-
 QSpinBox* NumberBox(QWidget* parent, const char* name, const TShotBound& bound, int value) {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -74,17 +66,17 @@ QString SelectMod(int editor, QWidget* parent, const std::filesystem::path& file
     TModTemplateFile model(KindOf(editor), ShotBound(editor));
     std::string error;
     if (!model.Load(file, error)) {
-        TMessageBox::ShowWarning(parent, Q(error));
+        TMessageBox::ShowWarning(parent, FromUtf8(error));
         return {};
     }
-    const QString word = Q(model.TemplateWord());
+    const QString word = FromUtf8(model.TemplateWord());
     if (model.Templates().empty()) {
         TMessageBox::ShowInformation(parent, QStringLiteral("对不起，还没有") + word +
                                                  QStringLiteral("！"));
         return {};
     }
     QStringList items;
-    for (const auto& t : model.Templates()) items << Q(t.Name);
+    for (const auto& t : model.Templates()) items << FromUtf8(t.Name);
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("frmSelectMod"));
     dialog.setWindowTitle(QStringLiteral("选择模板"));
@@ -107,11 +99,11 @@ TfrmModTemplateEdit::TfrmModTemplateEdit(TModTemplateKind kind, const TShotBound
                                          const std::filesystem::path& file, QWidget* parent)
     : QDialog(parent), model_(std::make_unique<TModTemplateFile>(kind, bound)) {
     setObjectName(QStringLiteral("frmModTemplateEdit"));
-    setWindowTitle(Q(model_->TemplateWord()) + QStringLiteral("编辑"));
+    setWindowTitle(FromUtf8(model_->TemplateWord()) + QStringLiteral("编辑"));
     BuildControls();
     std::string error;
     loaded_ = model_->Load(file, error);
-    if (!loaded_) TMessageBox::ShowWarning(parent, Q(error));
+    if (!loaded_) TMessageBox::ShowWarning(parent, FromUtf8(error));
     setWindowTitle(windowTitle() + QStringLiteral(" - ") +
                    QString::fromStdString(file.filename().string()));
     ShowTemplates(model_->Templates().empty() ? -1 : 0);
@@ -233,7 +225,7 @@ void TfrmModTemplateEdit::BuildControls() {
         bool ok = false;
         const QString name = QInputDialog::getText(
             this, QStringLiteral("模板改名"), QStringLiteral("请输入模板的新名称："),
-            QLineEdit::Normal, Q(model_->Templates()[static_cast<size_t>(index)].Name), &ok);
+            QLineEdit::Normal, FromUtf8(model_->Templates()[static_cast<size_t>(index)].Name), &ok);
         if (ok) RenameTemplate(name);
     });
     connect(btnDelete_, &QPushButton::clicked, this, [this] { DeleteTemplate(); });
@@ -256,7 +248,7 @@ void TfrmModTemplateEdit::SelectTemplate(int index) {
 void TfrmModTemplateEdit::ShowTemplates(int select) {
     const QSignalBlocker block(templates_);
     templates_->clear();
-    for (const auto& t : model_->Templates()) templates_->addItem(Q(t.Name));
+    for (const auto& t : model_->Templates()) templates_->addItem(FromUtf8(t.Name));
     templates_->setCurrentRow(select);
     ShowEntries(-1);
 }
@@ -274,13 +266,13 @@ void TfrmModTemplateEdit::ShowEntries(int select) {
             const auto& [key, value] = list[static_cast<size_t>(row)];
             QStringList cells;
             const auto [a, b] = model_->KeyParts(key);
-            cells << Q(a);
-            if (comparison) cells << Q(b);
+            cells << FromUtf8(a);
+            if (comparison) cells << FromUtf8(b);
             const size_t sep = value.find(kSeparator);
-            cells << Q(std::string_view(value).substr(0, sep));
+            cells << FromUtf8(std::string_view(value).substr(0, sep));
             cells << (sep == std::string::npos
                           ? QString()
-                          : Q(std::string_view(value).substr(sep + kSeparator.size())));
+                          : FromUtf8(std::string_view(value).substr(sep + kSeparator.size())));
             for (int c = 0; c < cells.size(); ++c)
                 entries_->setItem(row, c, new QTableWidgetItem(cells[c]));
         }
@@ -297,8 +289,8 @@ void TfrmModTemplateEdit::ShowEntryFields(int row) {
         if (row < static_cast<int>(list.size())) {
             const auto& [key, value] = list[static_cast<size_t>(row)];
             const auto [a, b] = model_->KeyParts(key);
-            nameA_->setText(Q(a));
-            if (nameB_) nameB_->setText(Q(b));
+            nameA_->setText(FromUtf8(a));
+            if (nameB_) nameB_->setText(FromUtf8(b));
             // A value the editor cannot read starts from the defaults.
             model_->ParseValue(value, range);
         }
@@ -324,8 +316,8 @@ void TfrmModTemplateEdit::UpdateButtons() {
 bool TfrmModTemplateEdit::AddTemplate(const QString& name) {
     if (!loaded_) return false;
     std::string error;
-    if (!model_->AddTemplate(S(name), error)) {
-        TMessageBox::ShowWarning(this, Q(error));
+    if (!model_->AddTemplate(ToUtf8(name), error)) {
+        TMessageBox::ShowWarning(this, FromUtf8(error));
         return false;
     }
     ShowTemplates(static_cast<int>(model_->Templates().size()) - 1);
@@ -336,8 +328,8 @@ bool TfrmModTemplateEdit::RenameTemplate(const QString& name) {
     const int index = CurrentTemplate();
     if (!loaded_ || index < 0) return false;
     std::string error;
-    if (!model_->RenameTemplate(static_cast<size_t>(index), S(name), error)) {
-        TMessageBox::ShowWarning(this, Q(error));
+    if (!model_->RenameTemplate(static_cast<size_t>(index), ToUtf8(name), error)) {
+        TMessageBox::ShowWarning(this, FromUtf8(error));
         return false;
     }
     ShowTemplates(index);
@@ -347,7 +339,7 @@ bool TfrmModTemplateEdit::RenameTemplate(const QString& name) {
 bool TfrmModTemplateEdit::DeleteTemplate() {
     const int index = CurrentTemplate();
     if (!loaded_ || index < 0) return false;
-    const QString name = Q(model_->Templates()[static_cast<size_t>(index)].Name);
+    const QString name = FromUtf8(model_->Templates()[static_cast<size_t>(index)].Name);
     if (!TMessageBox::YesNo(this,
                             QStringLiteral("确实要删除模板“") + name + QStringLiteral("”吗？")))
         return false;
@@ -369,12 +361,12 @@ bool TfrmModTemplateEdit::ApplyEntry(bool asNew) {
         TMessageBox::ShowWarning(this, QStringLiteral("对不起，请先选择要修改的媒体！"));
         return false;
     }
-    std::string key = S(nameA_->text());
-    if (nameB_) key += "|" + S(nameB_->text());
+    std::string key = ToUtf8(nameA_->text());
+    if (nameB_) key += "|" + ToUtf8(nameB_->text());
     const TModRange range{min_->value(), max_->value(), tolMin_->value(), tolMax_->value()};
     std::string error;
     if (!model_->SetEntry(static_cast<size_t>(index), asNew ? -1 : row, key, range, error)) {
-        TMessageBox::ShowWarning(this, Q(error));
+        TMessageBox::ShowWarning(this, FromUtf8(error));
         return false;
     }
     const int count =
@@ -398,7 +390,7 @@ bool TfrmModTemplateEdit::Save() {
     if (!loaded_) return false;
     std::string error;
     if (!model_->Save(error)) {
-        TMessageBox::ShowError(this, Q(error));
+        TMessageBox::ShowError(this, FromUtf8(error));
         return false;
     }
     return true;

@@ -207,5 +207,5 @@ void TShotQueryWindowTest::codeEntryAndLastChip() {
     QCOMPARE(f.Code(), QStringLiteral("310*3103103103"));
 }
 
-QTEST_MAIN(TShotQueryWindowTest)
+VELQUOR_WINDOW_TEST(TShotQueryWindowTest);
 #include "shot_query_window_wtest.moc"

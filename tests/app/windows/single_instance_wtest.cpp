@@ -119,5 +119,5 @@ void TSingleInstanceTest::staleNameIsTakenOver() {
     QTRY_COMPARE(activated.count(), 1);
 }
 
-QTEST_MAIN(TSingleInstanceTest)
+VELQUOR_WINDOW_TEST(TSingleInstanceTest);
 #include "single_instance_wtest.moc"

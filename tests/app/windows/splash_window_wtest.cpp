@@ -88,5 +88,5 @@ void TSplashTest::pictureOrName() {
     QCOMPARE(label->text(), picture ? QString() : QStringLiteral("足彩Velquor"));
 }
 
-QTEST_MAIN(TSplashTest)
+VELQUOR_WINDOW_TEST(TSplashTest);
 #include "splash_window_wtest.moc"

@@ -168,5 +168,5 @@ void TAllInOneWindowTest::refusals() {
     QVERIFY(f.window->isVisible());
 }
 
-QTEST_MAIN(TAllInOneWindowTest)
+VELQUOR_WINDOW_TEST(TAllInOneWindowTest);
 #include "all_in_one_window_wtest.moc"

@@ -127,5 +127,5 @@ void TChipEditWindowTest::helpWithoutHelpFile() {
     QVERIFY(dialog.isVisible());
 }
 
-QTEST_MAIN(TChipEditWindowTest)
+VELQUOR_WINDOW_TEST(TChipEditWindowTest);
 #include "chip_edit_window_wtest.moc"

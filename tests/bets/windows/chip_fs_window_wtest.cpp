@@ -87,5 +87,5 @@ void TChipFsWindowTest::fillIns() {
     QCOMPARE(dialog.Panel()->CompoundText(), QStringLiteral("(31)1111111111111"));
 }
 
-QTEST_MAIN(TChipFsWindowTest)
+VELQUOR_WINDOW_TEST(TChipFsWindowTest);
 #include "chip_fs_window_wtest.moc"

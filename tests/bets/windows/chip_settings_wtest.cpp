@@ -31,6 +31,7 @@ using velquor::TfrmFZDTSet;
 using velquor::TfrmGLQJSet;
 using velquor::TfrmLLJJSet;
 using velquor::TMessageBox;
+using velquor::test::ChooseFile;
 using velquor::test::Click;
 using velquor::test::FindChild;
 using velquor::test::WhenModal;
@@ -93,14 +94,6 @@ QStringList ListItems(const QWidget& window, const char* name) {
     QStringList items;
     for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
     return items;
-}
-
-// The next file dialog takes this file.
-void ChooseFile(const QString& path) {
-    WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
 }
 
 QString Zones(const QWidget& window, int count) {
@@ -642,5 +635,5 @@ void TChipSettingsWindowTest::sizeIsRemembered() {
     QCOMPARE(again.size(), size);
 }
 
-QTEST_MAIN(TChipSettingsWindowTest)
+VELQUOR_WINDOW_TEST(TChipSettingsWindowTest);
 #include "chip_settings_wtest.moc"

@@ -148,5 +148,5 @@ void TFltCallbackWindowTest::recycleNothingTicked() {
     QCOMPARE(changed.count(), 0);
 }
 
-QTEST_MAIN(TFltCallbackWindowTest)
+VELQUOR_WINDOW_TEST(TFltCallbackWindowTest);
 #include "flt_callback_window_wtest.moc"

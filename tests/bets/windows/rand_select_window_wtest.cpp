@@ -181,5 +181,5 @@ void TRandSelectWindowTest::lastInputIsRemembered() {
     QCOMPARE(f.Find<QLineEdit>("edtMax")->text(), QStringLiteral("36"));
 }
 
-QTEST_MAIN(TRandSelectWindowTest)
+VELQUOR_WINDOW_TEST(TRandSelectWindowTest);
 #include "rand_select_window_wtest.moc"

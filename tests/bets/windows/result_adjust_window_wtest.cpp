@@ -220,5 +220,5 @@ void TResultAdjustWindowTest::coupledSpinners() {
     QCOMPARE(loss->maximum(), 100);
 }
 
-QTEST_MAIN(TResultAdjustWindowTest)
+VELQUOR_WINDOW_TEST(TResultAdjustWindowTest);
 #include "result_adjust_window_wtest.moc"

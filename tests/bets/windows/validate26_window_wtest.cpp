@@ -212,5 +212,5 @@ void TValidate26WindowTest::cancelledValidationChangesNothing() {
     QCOMPARE(changed.count(), 0);
 }
 
-QTEST_MAIN(TValidate26WindowTest)
+VELQUOR_WINDOW_TEST(TValidate26WindowTest);
 #include "validate26_window_wtest.moc"

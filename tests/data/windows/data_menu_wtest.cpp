@@ -217,5 +217,5 @@ void TDataMenuTest::mainWindowShowsTheCurrentIssue() {
     QCOMPARE(TeamLine(*second.ChipPanel(), 1), QStringLiteral("国米 VS 米兰"));
 }
 
-QTEST_MAIN(TDataMenuTest)
+VELQUOR_WINDOW_TEST(TDataMenuTest);
 #include "data_menu_wtest.moc"

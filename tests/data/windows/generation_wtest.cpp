@@ -212,5 +212,5 @@ void TGenerationTest::refusedSettingsChangeNothing() {
     QVERIFY(!FindChild<QAction>(window, "actUnDo")->isEnabled());
 }
 
-QTEST_MAIN(TGenerationTest)
+VELQUOR_WINDOW_TEST(TGenerationTest);
 #include "generation_wtest.moc"

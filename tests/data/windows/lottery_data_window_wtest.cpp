@@ -26,6 +26,7 @@ using velquor::TMessageBox;
 using velquor::TMessageKind;
 using velquor::TPromptAnswer;
 using velquor::TWorkbench;
+using velquor::test::ChooseFile;
 using velquor::test::Find;
 using velquor::test::Press;
 using velquor::test::TDataHome;
@@ -42,14 +43,6 @@ void Type(const QWidget& window, const char* name, const QString& text) {
         QTest::keyClicks(edit, text);
     else
         edit->insert(text);
-}
-
-// The next file dialog takes this file.
-void ChooseFile(const QString& path) {
-    velquor::test::WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept(); // the file dialog's own check runs
-    });
 }
 
 QStringList Column(const QTableWidget& grid, int column) {
@@ -749,5 +742,5 @@ void TLotteryDataWindowTest::sizeAndMediaOptionAreRemembered() {
     QVERIFY(autoCount);
 }
 
-QTEST_MAIN(TLotteryDataWindowTest)
+VELQUOR_WINDOW_TEST(TLotteryDataWindowTest);
 #include "lottery_data_window_wtest.moc"

@@ -175,5 +175,5 @@ void TMatchQueryWindowTest::pickMatch() {
     QCOMPARE(velquor::PickMatch(home.workbench).MatchID, 0);
 }
 
-QTEST_MAIN(TMatchQueryWindowTest)
+VELQUOR_WINDOW_TEST(TMatchQueryWindowTest);
 #include "match_query_window_wtest.moc"

@@ -26,6 +26,7 @@ using velquor::TfrmPLTZ;
 using velquor::TMessageBox;
 using velquor::TOddsFile;
 using velquor::TOddsFileEntry;
+using velquor::test::ChooseFile;
 using velquor::test::Click;
 using velquor::test::FindChild;
 using velquor::test::TDataHome;
@@ -37,13 +38,6 @@ std::string Odds() {
     std::string text = "1.50#3.60#6.00#";
     for (int m = 1; m < 14; ++m) text += "1.30#4.50#9.00#";
     return text;
-}
-
-void ChooseFile(const QString& path) {
-    velquor::test::WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
 }
 
 QString Text(const QWidget& window, const char* name) {
@@ -270,5 +264,5 @@ void TOddsWindowsTest::betEditorsAndMaintenanceReachTheWindows() {
     QCOMPARE(data.OddsText().toStdString(), Odds());
 }
 
-QTEST_MAIN(TOddsWindowsTest)
+VELQUOR_WINDOW_TEST(TOddsWindowsTest);
 #include "pl_window_wtest.moc"

@@ -150,5 +150,5 @@ void TResultSortTest::storedOddsSortWithoutQuestion() {
     QCOMPARE(home.workbench.CurrentStore->CompoundCount(), 1);
 }
 
-QTEST_MAIN(TResultSortTest)
+VELQUOR_WINDOW_TEST(TResultSortTest);
 #include "result_sort_wtest.moc"

@@ -283,5 +283,5 @@ void TCommFltPageTest::labelOpensTheAssistant() {
     QCOMPARE(Max(page, 2)->currentText(), QStringLiteral("6"));
 }
 
-QTEST_MAIN(TCommFltPageTest)
+VELQUOR_WINDOW_TEST(TCommFltPageTest);
 #include "comm_flt_page_wtest.moc"

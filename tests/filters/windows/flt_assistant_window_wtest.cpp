@@ -311,5 +311,5 @@ void TFltAssistantWindowTest::unknownFilterName() {
     QCOMPARE(script.LastText(), QStringLiteral("对不起，请在左边栏目中选择要统计的项目！"));
 }
 
-QTEST_MAIN(TFltAssistantWindowTest)
+VELQUOR_WINDOW_TEST(TFltAssistantWindowTest);
 #include "flt_assistant_window_wtest.moc"

@@ -33,6 +33,7 @@ using velquor::TfrmMain;
 using velquor::TMessageBox;
 using velquor::TMessageKind;
 using velquor::TPromptAnswer;
+using velquor::test::ChooseFile;
 using velquor::test::Click;
 using velquor::test::FindChild;
 using velquor::test::TDataHome;
@@ -40,14 +41,6 @@ using velquor::test::TDataHome;
 namespace {
 
 const QString kNoMatch = QStringLiteral("对不起，请至少选择一场以上比赛！");
-
-// The next file dialog takes this file.
-void ChooseFile(const QString& path) {
-    velquor::test::WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-}
 
 QStringList Lines(const QWidget& window) {
     auto* view = FindChild<QListView>(window, "lstFilter");
@@ -492,5 +485,5 @@ void TFltDialogsTest::mainWindowRowsEditAndGather() {
     QCOMPARE(home.workbench.CurrentStore->TotalBets(), 6);
 }
 
-QTEST_MAIN(TFltDialogsTest)
+VELQUOR_WINDOW_TEST(TFltDialogsTest);
 #include "flt_dialogs_wtest.moc"

@@ -445,5 +445,5 @@ void TFltSupMediaTest::fillInWindowFromTheCompoundWindow() {
     QCOMPARE(chipFs.Panel()->CompoundText(), QStringLiteral("3(01)333333333333"));
 }
 
-QTEST_MAIN(TFltSupMediaTest)
+VELQUOR_WINDOW_TEST(TFltSupMediaTest);
 #include "flt_sup_media_wtest.moc"

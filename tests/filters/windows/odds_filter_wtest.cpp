@@ -26,6 +26,7 @@ using velquor::TfrmFltEuroBet;
 using velquor::TfrmFltOddFz;
 using velquor::TfrmMain;
 using velquor::TMessageBox;
+using velquor::test::ChooseFile;
 using velquor::test::Click;
 using velquor::test::FindChild;
 using velquor::test::TDataHome;
@@ -39,13 +40,6 @@ std::string Odds() {
     std::string text = "1.50#3.60#6.00#5.00#3.40#1.60#";
     for (int m = 2; m < 14; ++m) text += "2.10#3.20#3.50#";
     return text;
-}
-
-void ChooseFile(const QString& path) {
-    velquor::test::WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
 }
 
 QStringList Lines(const QWidget& window) {
@@ -315,5 +309,5 @@ void TOddsFilterWindowsTest::mainWindowRowsRunTheOddsFilters() {
     QCOMPARE(home.workbench.CurrentStore->TotalBets(), 6);
 }
 
-QTEST_MAIN(TOddsFilterWindowsTest)
+VELQUOR_WINDOW_TEST(TOddsFilterWindowsTest);
 #include "odds_filter_wtest.moc"

@@ -295,5 +295,5 @@ void TTemplateEditorTest::damagedFileIsLeftAlone() {
     QCOMPARE(velquor::SelectMod(kMediaTemplateEditor, nullptr, f.Media()), QString());
 }
 
-QTEST_MAIN(TTemplateEditorTest)
+VELQUOR_WINDOW_TEST(TTemplateEditorTest);
 #include "template_editor_wtest.moc"
