@@ -63,8 +63,9 @@ bool IsReplaceChar(char c) {
     return c == '#' || c == '0' || c == '1' || c == '3';
 }
 
+// -1 for anything but one of the bits 1, 2, 4, 8: callers index a table of four.
 int SingleCode(uint8_t bits) {
-    return std::popcount(bits) == 1 ? std::countr_zero(bits) : -1;
+    return std::popcount(bits) == 1 && bits <= 8 ? std::countr_zero(bits) : -1;
 }
 
 } // namespace

@@ -543,7 +543,7 @@ bool TfrmFltSupMedia::ClearBeforeImport() {
     case 2:
         return false;
     default:
-        return TMessageBox::YesNo(this, Q(TFilterDialog::kAskClearFirst));
+        return TMessageBox::YesNo(this, FromUtf8(TFilterDialog::kAskClearFirst));
     }
 }
 
