@@ -18,7 +18,7 @@ using testing::ReadAll;
 using testing::StoreOf;
 using testing::TextsOf;
 
-const fs::path kDrawFile = fs::path(VELQUOR_TEST_DATA_DIR) / "draws" / "draw_records.txt";
+const fs::path kDrawFile = fs::path(VELQUOR_FIXTURE_DIR) / "draws" / "draw_records.txt";
 
 int64_t Binomial(int n, int k) {
     if (k < 0 || k > n) return 0;

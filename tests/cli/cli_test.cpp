@@ -18,7 +18,7 @@ using CliResult = testing::TCliRun;
 using testing::Cli;
 
 std::string Golden(const std::string& name) {
-    return testing::ReadAll(std::filesystem::path(VELQUOR_TEST_DATA_DIR) / "cli" / name);
+    return testing::ReadAll(std::filesystem::path(VELQUOR_FIXTURE_DIR) / "cli" / name);
 }
 
 TEST(Cli, CommandsPrintWhatTheOperationsReturn) {

@@ -147,7 +147,7 @@ TEST_F(ResultOpCommands, FrequencyAndStatistics) {
     EXPECT_EQ(rows[0], "0 0 0.00%");
     EXPECT_EQ(rows[2], "2 28 96.55%");
     EXPECT_EQ(rows[28], "28 1 3.45%");
-    EXPECT_EQ(Read("s.htm"), testing::ReadAll(std::filesystem::path(VELQUOR_TEST_DATA_DIR) / "cli" /
+    EXPECT_EQ(Read("s.htm"), testing::ReadAll(std::filesystem::path(VELQUOR_FIXTURE_DIR) / "cli" /
                                               "validate_stats.htm"));
 }
 

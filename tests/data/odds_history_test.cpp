@@ -18,7 +18,7 @@ struct TRealIssue {
 
 std::vector<TRealIssue> RealIssues() {
     std::vector<TRealIssue> issues;
-    std::ifstream in(std::string(VELQUOR_TEST_DATA_DIR) + "/odds/average_odds.txt");
+    std::ifstream in(std::string(VELQUOR_FIXTURE_DIR) + "/odds/average_odds.txt");
     std::string line;
     while (std::getline(in, line)) {
         const auto f = SplitAt(Trim(line), '\t');

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using testing::ReadAll;
 using testing::TTestDb;
 
-const fs::path kDraws = fs::path(VELQUOR_TEST_DATA_DIR) / "draws";
+const fs::path kDraws = fs::path(VELQUOR_FIXTURE_DIR) / "draws";
 
 struct TDraw {
     std::string date;

@@ -458,7 +458,7 @@ struct TRealOdds {
 // (no odds, "-###").
 std::vector<TRealOdds> RealOdds(size_t wanted, bool withVoidMatch = false) {
     std::vector<TRealOdds> found;
-    std::ifstream in(std::string(VELQUOR_TEST_DATA_DIR) + "/odds/average_odds.txt");
+    std::ifstream in(std::string(VELQUOR_FIXTURE_DIR) + "/odds/average_odds.txt");
     std::string line;
     while (found.size() < wanted && std::getline(in, line)) {
         const auto f = SplitAt(Trim(line), '\t');
