@@ -41,12 +41,21 @@ TDataAction Done(std::string message = {}) {
     return {true, std::move(message), false};
 }
 
+// A sales or prize figure as typed: empty is unknown and stored as null, so
+// that saving a row does not turn unknown figures into 0.
+std::optional<TDbValue> FigureValue(std::string_view typed) {
+    if (TrimView(typed).empty()) return TDbValue(std::monostate{});
+    const auto n = Int32Field(typed);
+    if (!n) return std::nullopt;
+    return TDbValue(*n);
+}
+
 // The values of the issue fields after the issue number, in the order
 // EndTime, Result, Sale, Count1, Bonus1, Count2, Bonus2; false when a number
 // is not one (the sale field is told apart).
 bool IssueValues(const TIssueFields& f, TDbParams& values, TDataAction& refusal,
                  std::string_view numberFailure) {
-    const auto sale = Int32Field(f.Sale);
+    const auto sale = FigureValue(f.Sale);
     if (!sale) {
         refusal = {false, std::string(kSaleNotInteger), true};
         return false;
@@ -58,7 +67,7 @@ bool IssueValues(const TIssueFields& f, TDbParams& values, TDataAction& refusal,
     values = {f.EndTime != 0 ? TDbValue(DayNumberToText(f.EndTime)) : TDbValue(std::monostate{}),
               TLotteryData::FilterResultInput(Trim(f.Result)), *sale};
     for (const std::string* typed : {&f.Count1, &f.Bonus1, &f.Count2, &f.Bonus2}) {
-        const auto n = Int32Field(*typed);
+        const auto n = FigureValue(*typed);
         if (!n) {
             refusal = Failed(numberFailure);
             return false;

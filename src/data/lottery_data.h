@@ -15,14 +15,15 @@
 
 namespace velquor {
 
-// The issue fields of the first page, as typed.
+// The issue fields of the first page, as typed. An empty sales or prize
+// figure is unknown and stored as null; a typed 0 is 0.
 struct TIssueFields {
     std::string LotIssue;
     double EndTime = 0; // day number
     std::string Result;
-    std::string Sale = "0";
-    std::string Count1 = "0", Bonus1 = "0";
-    std::string Count2 = "0", Bonus2 = "0";
+    std::string Sale;
+    std::string Count1, Bonus1;
+    std::string Count2, Bonus2;
 };
 
 // One row of the match-table page, as typed.

@@ -53,15 +53,22 @@ std::vector<TIssueRow> TLotteryDataView::ListIssues(TdmLottery& db) {
             if (const std::string end = row.Str(1); !TrimView(end).empty())
                 r.EndTime = DateOnly(end);
             r.Result = Trim(row.Str(2));
-            r.Sale = row.Int(3);
-            r.Count1 = row.Int(4);
-            r.Bonus1 = row.Int(5);
-            r.Count2 = row.Int(6);
-            r.Bonus2 = row.Int(7);
+            const auto figure = [&](int column) {
+                return row.IsNull(column) ? std::nullopt : std::optional<int64_t>(row.Int(column));
+            };
+            r.Sale = figure(3);
+            r.Count1 = figure(4);
+            r.Bonus1 = figure(5);
+            r.Count2 = figure(6);
+            r.Bonus2 = figure(7);
             rows.push_back(std::move(r));
             return true;
         });
     return rows;
+}
+
+std::string TLotteryDataView::FigureText(const std::optional<int64_t>& figure) {
+    return figure ? std::to_string(*figure) : std::string();
 }
 
 std::vector<std::string> TLotteryDataView::IssueList(const TLotIssue& issues) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,14 +23,15 @@ namespace velquor {
 
 class TMatch;
 
-// One row of the issue grid.
+// One row of the issue grid; a sales or prize figure the database does not
+// hold (null) is none, a stored 0 is 0.
 struct TIssueRow {
     std::string LotIssue;
     std::string EndTime; // "yyyy-mm-dd"; empty when unknown
     std::string Result;  // trimmed
-    int64_t Sale = 0;
-    int64_t Count1 = 0, Bonus1 = 0;
-    int64_t Count2 = 0, Bonus2 = 0;
+    std::optional<int64_t> Sale;
+    std::optional<int64_t> Count1, Bonus1;
+    std::optional<int64_t> Count2, Bonus2;
 };
 
 // One league match of the picker's list.
@@ -49,6 +51,9 @@ public:
     // ---- issues --------------------------------------------------------------
     // Every issue, newest first.
     static std::vector<TIssueRow> ListIssues(TdmLottery& db);
+    // A figure of the grid and of its edit box: empty when unknown, so that
+    // the box saves back as unknown.
+    static std::string FigureText(const std::optional<int64_t>& figure);
     // The items of GetIssueList(true): every issue, newest first.
     static std::vector<std::string> IssueList(const TLotIssue& issues);
     // The first year the issue lists offer; they end with the current year.

@@ -119,7 +119,8 @@ TEST(LotteryData, IssueFieldsAsTyped) {
         {"numbers", "30000000", "2", true, "", false},
         {"a sale that is no integer asks for the sale field", "3.5", "2", false,
          "对不起，销售金额必须为一整数！", true},
-        {"an empty sale", "", "2", false, "对不起，销售金额必须为一整数！", true},
+        {"an empty sale is unknown", "", "2", true, "", false},
+        {"a blank sale is unknown too", " ", "2", true, "", false},
         {"a count that is no number fails the add", "1", "x", false,
          "对不起，彩票期号信息添加失败！\r\n请检查是否该期数据已经存在，或者数据输入错误。", false},
     };

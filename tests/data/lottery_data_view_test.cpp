@@ -157,11 +157,56 @@ TEST_F(LotteryDataViewDb, IssueRowsNewestFirst) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].LotIssue, "2024002");
     EXPECT_EQ(rows[0].EndTime, "");
-    EXPECT_EQ(rows[0].Sale, 0);
+    EXPECT_EQ(rows[0].Sale, std::nullopt);
     EXPECT_EQ(rows[1].EndTime, "2024-01-05");
     EXPECT_EQ(rows[1].Result, "31031031031031");
-    EXPECT_EQ(rows[1].Count1 * 1000 + rows[1].Bonus1 * 100 + rows[1].Count2 * 10 + rows[1].Bonus2,
+    EXPECT_EQ(*rows[1].Count1 * 1000 + *rows[1].Bonus1 * 100 + *rows[1].Count2 * 10 +
+                  *rows[1].Bonus2,
               1234);
+}
+
+// The window fills its boxes from the grid row and saves them back; a row
+// corrected by hand keeps its unknown figures unknown and its zeros 0.
+TEST_F(LotteryDataViewDb, SavedRowKeepsUnknownFigures) {
+    Exec("INSERT INTO FL_Issue(LotIssue, EndTime, Result, Sale, Count1, Bonus1, Count2, Bonus2) "
+         "VALUES('2024001', '2024-01-05 20:00:00', '11111111111111', NULL, 0, NULL, NULL, 0)");
+    const std::string figures =
+        "SELECT Result || '|' || IFNULL(Sale, 'null') || '|' || IFNULL(Count1, 'null') || '|' || "
+        "IFNULL(Bonus1, 'null') || '|' || IFNULL(Count2, 'null') || '|' || "
+        "IFNULL(Bonus2, 'null') FROM FL_Issue";
+    const auto rows = TLotteryDataView::ListIssues(db);
+    ASSERT_EQ(rows.size(), 1u);
+    const TIssueRow& row = rows[0];
+    EXPECT_EQ(row.Sale, std::nullopt);
+    EXPECT_EQ(row.Count1, 0);
+    EXPECT_EQ(TLotteryDataView::FigureText(row.Sale), "");
+    EXPECT_EQ(TLotteryDataView::FigureText(row.Count1), "0");
+
+    TIssueFields f;
+    f.LotIssue = row.LotIssue;
+    f.Result = "31031031031031";
+    f.Sale = TLotteryDataView::FigureText(row.Sale);
+    f.Count1 = TLotteryDataView::FigureText(row.Count1);
+    f.Bonus1 = TLotteryDataView::FigureText(row.Bonus1);
+    f.Count2 = TLotteryDataView::FigureText(row.Count2);
+    f.Bonus2 = TLotteryDataView::FigureText(row.Bonus2);
+    TLotteryData data(db);
+    ASSERT_TRUE(data.SaveIssue(f).Done);
+    EXPECT_EQ(db.QueryStr(figures, ""), "31031031031031|null|0|null|null|0");
+
+    // Typed figures are stored as typed, 0 included; a cleared box is unknown.
+    f.Sale = "0";
+    f.Bonus1 = " 5 ";
+    f.Bonus2 = "";
+    ASSERT_TRUE(data.SaveIssue(f).Done);
+    EXPECT_EQ(db.QueryStr(figures, ""), "31031031031031|0|0|5|null|null");
+    // A figure that is no number is still refused and changes nothing.
+    f.Count2 = "x";
+    EXPECT_EQ(data.SaveIssue(f).Message, "对不起，本期数据保存失败！");
+    f.Count2 = "";
+    f.Sale = "1.5";
+    EXPECT_TRUE(data.SaveIssue(f).SaleFieldWrong);
+    EXPECT_EQ(db.QueryStr(figures, ""), "31031031031031|0|0|5|null|null");
 }
 
 TEST_F(LotteryDataViewDb, StartingIssue) {

@@ -90,6 +90,7 @@ private slots:
     void withoutDatabaseOnlyCloses();
     void issueGridAndFields();
     void addAndSaveKeepTheRow();
+    void unknownFiguresStayUnknown();
     void issueRefusals_data();
     void issueRefusals();
     void deleteAndClearIssues();
@@ -197,6 +198,43 @@ void TLotteryDataWindowTest::addAndSaveKeepTheRow() {
              std::string("33333333333333/7"));
     QCOMPARE(grid->currentRow(), 1);
     QCOMPARE(grid->item(1, 4)->text(), QStringLiteral("7"));
+}
+
+void TLotteryDataWindowTest::unknownFiguresStayUnknown() {
+    Home home;
+    home.Exec("UPDATE FL_Issue SET Sale = NULL, Bonus1 = NULL, Count2 = 0 WHERE "
+              "LotIssue = '2024001'");
+    TMessageBox::TScript script;
+    TfrmLotteryData window(home.workbench);
+    window.show();
+    auto* grid = Find<QTableWidget>(window, "grdIssue");
+    grid->setCurrentCell(1, 0);
+    QCOMPARE(grid->item(1, 3)->text(), QString());
+    QCOMPARE(grid->item(1, 5)->text(), QString());
+    QCOMPARE(grid->item(1, 6)->text(), QStringLiteral("0"));
+    QCOMPARE(Find<QLineEdit>(window, "edtSale")->text(), QString());
+    QCOMPARE(Find<QLineEdit>(window, "edtBonus1")->text(), QString());
+    QCOMPARE(Find<QLineEdit>(window, "edtCount2")->text(), QStringLiteral("0"));
+
+    // Correcting the result leaves the figures as they were stored.
+    Type(window, "edtResult", QStringLiteral("33333333333333"));
+    Press(window, "btnSaveIssue");
+    QVERIFY(script.Shown().isEmpty());
+    const std::string figures =
+        "SELECT Result || '/' || IFNULL(Sale, 'null') || '/' || Count1 || '/' || "
+        "IFNULL(Bonus1, 'null') || '/' || Count2 || '/' || Bonus2 FROM FL_Issue WHERE "
+        "LotIssue = '2024001'";
+    QCOMPARE(home.Text(figures), std::string("33333333333333/null/1/null/0/8000"));
+    // A typed 0 is 0; a cleared box is unknown again.
+    Type(window, "edtSale", QStringLiteral("0"));
+    Type(window, "edtBonus2", QString());
+    Press(window, "btnSaveIssue");
+    QVERIFY(script.Shown().isEmpty());
+    QCOMPARE(home.Text("SELECT Sale || '/' || IFNULL(Bonus2, 'null') FROM FL_Issue WHERE "
+                       "LotIssue = '2024001'"),
+             std::string("0/null"));
+    QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("0"));
+    QCOMPARE(grid->item(1, 7)->text(), QString());
 }
 
 void TLotteryDataWindowTest::issueRefusals_data() {
