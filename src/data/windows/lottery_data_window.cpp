@@ -540,11 +540,11 @@ void TfrmLotteryData::ReloadIssues() {
         grdIssue_->setItem(r, 0, ReadOnlyCell(QString::fromStdString(row.LotIssue)));
         grdIssue_->setItem(r, 1, ReadOnlyCell(QString::fromStdString(row.EndTime)));
         grdIssue_->setItem(r, 2, ReadOnlyCell(QString::fromStdString(row.Result)));
-        grdIssue_->setItem(r, 3, ReadOnlyCell(Q(TLotteryDataView::FigureText(row.Sale)), right));
-        grdIssue_->setItem(r, 4, ReadOnlyCell(Q(TLotteryDataView::FigureText(row.Count1)), right));
-        grdIssue_->setItem(r, 5, ReadOnlyCell(Q(TLotteryDataView::FigureText(row.Bonus1)), right));
-        grdIssue_->setItem(r, 6, ReadOnlyCell(Q(TLotteryDataView::FigureText(row.Count2)), right));
-        grdIssue_->setItem(r, 7, ReadOnlyCell(Q(TLotteryDataView::FigureText(row.Bonus2)), right));
+        grdIssue_->setItem(r, 3, ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Sale)), right));
+        grdIssue_->setItem(r, 4, ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Count1)), right));
+        grdIssue_->setItem(r, 5, ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Bonus1)), right));
+        grdIssue_->setItem(r, 6, ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Count2)), right));
+        grdIssue_->setItem(r, 7, ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Bonus2)), right));
     }
     const int rows = grdIssue_->rowCount();
     const int row = rows == 0 ? -1 : std::clamp(keep, 0, rows - 1);
@@ -561,11 +561,11 @@ void TfrmLotteryData::FillIssueFields(int row) {
         QDate::fromString(QString::fromStdString(r.EndTime), QStringLiteral("yyyy-MM-dd"));
     dtpEndTime_->setDate(end.isValid() ? end : QDate::currentDate());
     edtResult_->setText(QString::fromStdString(r.Result));
-    edtSale_->setText(Q(TLotteryDataView::FigureText(r.Sale)));
-    edtCount1_->setText(Q(TLotteryDataView::FigureText(r.Count1)));
-    edtBonus1_->setText(Q(TLotteryDataView::FigureText(r.Bonus1)));
-    edtCount2_->setText(Q(TLotteryDataView::FigureText(r.Count2)));
-    edtBonus2_->setText(Q(TLotteryDataView::FigureText(r.Bonus2)));
+    edtSale_->setText(FromUtf8(TLotteryDataView::FigureText(r.Sale)));
+    edtCount1_->setText(FromUtf8(TLotteryDataView::FigureText(r.Count1)));
+    edtBonus1_->setText(FromUtf8(TLotteryDataView::FigureText(r.Bonus1)));
+    edtCount2_->setText(FromUtf8(TLotteryDataView::FigureText(r.Count2)));
+    edtBonus2_->setText(FromUtf8(TLotteryDataView::FigureText(r.Bonus2)));
 }
 
 bool TfrmLotteryData::GatherIssueFields(TIssueFields& f) {
