@@ -1,8 +1,8 @@
 // The shrink modes of generation and the shrinks of an existing result.
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 

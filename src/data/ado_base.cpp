@@ -463,7 +463,8 @@ int TdmAdoBase::Authorize(void* self, int action, const char*, const char* name,
         // The engine's printf runs a huge width to its end before the length
         // limit tells, out of reach of the time limit; Jet has no such function.
         return !me->alterStatement_ && name &&
-                       (sqlite3_stricmp(name, "printf") == 0 || sqlite3_stricmp(name, "format") == 0)
+                       (sqlite3_stricmp(name, "printf") == 0 ||
+                        sqlite3_stricmp(name, "format") == 0)
                    ? SQLITE_DENY
                    : SQLITE_OK;
     case SQLITE_PRAGMA:
@@ -508,9 +509,9 @@ bool TdmAdoBase::SetColumnDefault(std::string_view table, std::string_view colum
     // The engine keeps a default only in the table's definition, so the
     // definition is rewritten in place (the way the engine's documentation
     // gives for changing a default), then read back to see that it holds.
-    const std::string create = QueryStr(
-        "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", "",
-        {std::string(table)});
+    const std::string create =
+        QueryStr("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                 "", {std::string(table)});
     const auto changed = WithColumnDefault(create, column, value);
     if (create.empty() || !changed) return Fail("对不起，没有这个字段！");
     const int64_t version = QueryInt("PRAGMA schema_version", -1);
@@ -532,8 +533,7 @@ int TdmAdoBase::RunSqlLines(const std::vector<std::string>& lines, TProgress* pr
     return RunLines(lines, progress, true);
 }
 
-int TdmAdoBase::RunLines(const std::vector<std::string>& lines, TProgress* progress,
-                         bool outside) {
+int TdmAdoBase::RunLines(const std::vector<std::string>& lines, TProgress* progress, bool outside) {
     if (!db_) return 0;
     int done = 0;
     if (progress) {
@@ -581,8 +581,8 @@ int TdmAdoBase::RunLines(const std::vector<std::string>& lines, TProgress* progr
                 if (!sql)
                     Fail(why);
                 else
-                    ok = InTransaction([&] { return outside ? RunOutsideStatement(*sql)
-                                                            : ExecSql(*sql); });
+                    ok = InTransaction(
+                        [&] { return outside ? RunOutsideStatement(*sql) : ExecSql(*sql); });
             }
             if (ok) ++done;
         }

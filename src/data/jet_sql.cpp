@@ -177,7 +177,6 @@ std::vector<TToken> JoinDottedNames(std::vector<TToken> t) {
     return out;
 }
 
-
 std::string Unquoted(const TToken& t) {
     std::string out;
     const std::string& s = t.text;
@@ -210,9 +209,9 @@ bool EndsNoValue(const std::vector<TToken>& t, size_t at) {
     if (x.kind == TKind::Other)
         return x.text == "(" || x.text == "," || IsComparison(x) || IsSign(x);
     if (x.kind != TKind::Word) return false;
-    static const char* const kWords[] = {"WHERE", "AND",  "OR",   "NOT",    "ON",     "WHEN",
-                                         "THEN",  "ELSE", "SET",  "BETWEEN", "HAVING", "SELECT",
-                                         "CASE",  "IS",   "IN",   "LIKE",   "VALUES", "RETURN"};
+    static const char* const kWords[] = {"WHERE", "AND",  "OR",  "NOT",     "ON",     "WHEN",
+                                         "THEN",  "ELSE", "SET", "BETWEEN", "HAVING", "SELECT",
+                                         "CASE",  "IS",   "IN",  "LIKE",    "VALUES", "RETURN"};
     const std::string w = Upper(x.text);
     return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* k) { return w == k; });
 }
@@ -277,7 +276,8 @@ void ConvertDateValues(std::vector<TToken>& t) {
     for (size_t c = 0; c < t.size(); ++c) {
         if (!IsDateColumn(t[c])) continue;
         const size_t before = PrevSolid(t, c);
-        if (before < t.size() && IsComparison(t[before])) ConvertOperandBefore(t, PrevSolid(t, before));
+        if (before < t.size() && IsComparison(t[before]))
+            ConvertOperandBefore(t, PrevSolid(t, before));
         size_t op = NextSolid(t, c + 1);
         if (op < t.size() && Is(t[op], "NOT")) op = NextSolid(t, op + 1);
         if (op >= t.size()) continue;
@@ -286,7 +286,8 @@ void ConvertDateValues(std::vector<TToken>& t) {
         } else if (Is(t[op], "BETWEEN")) {
             const size_t low = ConvertOperandAfter(t, NextSolid(t, op + 1));
             const size_t conj = NextSolid(t, low + 1);
-            if (conj < t.size() && Is(t[conj], "AND")) ConvertOperandAfter(t, NextSolid(t, conj + 1));
+            if (conj < t.size() && Is(t[conj], "AND"))
+                ConvertOperandAfter(t, NextSolid(t, conj + 1));
         } else if (Is(t[op], "IN")) {
             size_t at = NextSolid(t, op + 1);
             if (at >= t.size() || t[at].text != "(") continue;
@@ -302,9 +303,9 @@ void ConvertDateValues(std::vector<TToken>& t) {
 bool IsTextColumn(const TToken& t, bool playerNames) {
     // Text columns of the schema; the team columns are text in FL_Player only.
     static const char* const kNames[] = {
-        "LOTISSUE", "RESULT",   "RESULT2",      "MEMO",     "MEDIANAME", "COMMEND",
-        "LOSSRATIO", "BETBQC",  "BET310",       "BETSCORE", "BETJQS",    "BETNAME",
-        "TEAMNAME", "TEAMSIMPNAME", "TYPENAME", "SHORTNAME", "BETCORPNAME", "FLID"};
+        "LOTISSUE",  "RESULT",       "RESULT2",  "MEMO",      "MEDIANAME",   "COMMEND",
+        "LOSSRATIO", "BETBQC",       "BET310",   "BETSCORE",  "BETJQS",      "BETNAME",
+        "TEAMNAME",  "TEAMSIMPNAME", "TYPENAME", "SHORTNAME", "BETCORPNAME", "FLID"};
     if (t.kind != TKind::Word) return false;
     const std::string name = ColumnName(t);
     if (playerNames && (name == "HOSTTEAM" || name == "VISITTEAM")) return true;
@@ -313,7 +314,7 @@ bool IsTextColumn(const TToken& t, bool playerNames) {
 }
 
 bool IsTextFunction(const TToken& t) {
-    static const char* const kNames[] = {"CSTR", "TRIM", "LTRIM", "RTRIM", "LEFT", "RIGHT",
+    static const char* const kNames[] = {"CSTR", "TRIM",  "LTRIM", "RTRIM", "LEFT",  "RIGHT",
                                          "MID",  "UCASE", "LCASE", "UPPER", "LOWER", "SUBSTR"};
     if (t.kind != TKind::Word) return false;
     const std::string name = Upper(t.text);
@@ -481,8 +482,8 @@ std::optional<TColumnDefault> ParseSetDefault(std::string_view statement) {
     return d;
 }
 
-std::optional<std::string> WithColumnDefault(std::string_view createTable,
-                                             std::string_view column, std::string_view value) {
+std::optional<std::string> WithColumnDefault(std::string_view createTable, std::string_view column,
+                                             std::string_view value) {
     std::vector<TToken> t = Tokenize(createTable, false);
     size_t open = 0;
     while (open < t.size() && t[open].text != "(") ++open;
@@ -592,8 +593,7 @@ void CStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void DateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const std::string interval = Upper(ValueText(argv[0]));
     double a = 0, b = 0;
-    if (interval != "D" || DayOf(argv[1], a) != TDayOf::Date ||
-        DayOf(argv[2], b) != TDayOf::Date) {
+    if (interval != "D" || DayOf(argv[1], a) != TDayOf::Date || DayOf(argv[2], b) != TDayOf::Date) {
         sqlite3_result_null(ctx);
         return;
     }

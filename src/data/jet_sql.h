@@ -31,8 +31,8 @@ struct TColumnDefault {
 std::optional<TColumnDefault> ParseSetDefault(std::string_view statement);
 // The CREATE TABLE text with the column's DEFAULT clause replaced by (or
 // given) "DEFAULT value"; nothing when the column is not in it.
-std::optional<std::string> WithColumnDefault(std::string_view createTable,
-                                             std::string_view column, std::string_view value);
+std::optional<std::string> WithColumnDefault(std::string_view createTable, std::string_view column,
+                                             std::string_view value);
 
 // Registers Len, CStr, DateDiff, CDate and the date normaliser the schema's
 // triggers use; false when the engine refuses one.

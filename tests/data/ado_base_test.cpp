@@ -323,7 +323,8 @@ TEST(JetSql, OutsideScriptsAreTranslated) {
 }
 
 TEST(JetSql, SetDefaultRewritesTheColumnDefinition) {
-    const auto d = ParseSetDefault("alter table FL_LOSSRATIO alter column BetMult set default -1.5;");
+    const auto d =
+        ParseSetDefault("alter table FL_LOSSRATIO alter column BetMult set default -1.5;");
     ASSERT_TRUE(d);
     EXPECT_EQ(d->Table + "|" + d->Column + "|" + d->Value, "FL_LOSSRATIO|BetMult|-1.5");
     EXPECT_FALSE(ParseSetDefault("alter table t alter column c set default (select 1)"));
@@ -352,8 +353,8 @@ protected:
             {"2005007", "2005-05-28 10:00:00"},
         };
         for (const auto& r : rows)
-            ASSERT_TRUE(db.ExecSql("INSERT INTO FL_Issue(LotIssue, EndTime) VALUES(?, ?)",
-                                   {r[0], r[1]}));
+            ASSERT_TRUE(
+                db.ExecSql("INSERT INTO FL_Issue(LotIssue, EndTime) VALUES(?, ?)", {r[0], r[1]}));
     }
     std::string Issues(std::string_view where) {
         return db.QueryJoined("SELECT LotIssue FROM FL_Issue WHERE " + std::string(where) +
@@ -513,9 +514,9 @@ TEST_F(Database, CancelStopsTheRunningStatementAndTheRest) {
 }
 
 TEST_F(Database, NumbersThatAreNoDatesAreRefused) {
-    for (double day : {0.0, 1.99, -1.0, 2958466.0, 999999999999999.0, 1e300, -1e300,
-                       std::numeric_limits<double>::quiet_NaN(),
-                       std::numeric_limits<double>::infinity()}) {
+    for (double day :
+         {0.0, 1.99, -1.0, 2958466.0, 999999999999999.0, 1e300, -1e300,
+          std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         EXPECT_FALSE(IsDateDayNumber(day)) << day;
         EXPECT_EQ(DayNumberToText(day), "") << day;
     }

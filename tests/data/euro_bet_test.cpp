@@ -405,8 +405,9 @@ TEST_F(EuroBetDb, UpdateOddsStatsFillsDrawnRowsOnce) {
     EXPECT_FALSE(euro.UpdateOddsStats());
 
     // Odds beyond the bound stored by a script are no odds: the sum stays sane.
-    AddOdds("2026002", 3, OddsText(std::vector<std::array<std::string, 3>>(
-                              kMatches, {"99999999999999", "99999999999999", "99999999999999"})));
+    AddOdds("2026002", 3,
+            OddsText(std::vector<std::array<std::string, 3>>(
+                kMatches, {"99999999999999", "99999999999999", "99999999999999"})));
     ASSERT_TRUE(euro.UpdateOddsStats());
     EXPECT_EQ(t.db.QueryFloat("SELECT LossRatioAvg FROM FL_LossRatio WHERE LotIssue = '2026002' "
                               "AND PubCompany = 3",

@@ -16,11 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -1820,9 +1822,10 @@ void OfferAmalgamated(int n, int r, bool tern, int tries) {
 // ---- files ------------------------------------------------------------------------------
 
 const char* kFiles[kLevels] = {"qho.dll", "pav.dll", "tevo.dll"};
-const char* const kUsage = "usage: gen_matrices OUTDIR [--effort N] [--limit POINTS] [--sizes FILE]\n"
-                           "       gen_matrices --verify DIR\n"
-                           "       gen_matrices --sizes-report DIR FILE\n";
+const char* const kUsage =
+    "usage: gen_matrices OUTDIR [--effort N] [--limit POINTS] [--sizes FILE]\n"
+    "       gen_matrices --verify DIR\n"
+    "       gen_matrices --sizes-report DIR FILE\n";
 
 uint32_t RowOf(const Word& w, int t, int d) {
     uint32_t row = 0;
@@ -1848,6 +1851,26 @@ std::vector<std::pair<int, int>> Shapes() { // (t, d), by length then by t
     return v;
 }
 
+
+// Writes the parts beside the target and renames them over it, so a failed run
+// leaves the old file; false, said on standard error, on failure.
+bool WriteViaTemp(const std::string& path, std::initializer_list<std::string_view> parts) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        for (std::string_view part : parts) out.write(part.data(), std::streamsize(part.size()));
+        if (!out) {
+            std::cerr << "cannot write " << tmp << "\n";
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::cerr << "cannot rename " << tmp << "\n";
+        return false;
+    }
+    return true;
+}
+
 bool WriteLevel(const std::string& dir, int r) {
     const auto shapes = Shapes();
     std::string dirBytes(32, '\0'), rows;
@@ -1865,20 +1888,8 @@ bool WriteLevel(const std::string& dir, int r) {
         Put32(dirBytes, 0);
         for (const Word& w : c) Put32(rows, RowOf(w, t, d));
     }
-    const std::string path = dir + "/" + kFiles[r - 1], tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(dirBytes.data(), std::streamsize(dirBytes.size()));
-        out.write(rows.data(), std::streamsize(rows.size()));
-        if (!out) {
-            std::cerr << "cannot write " << tmp << "\n";
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::cerr << "cannot rename " << tmp << "\n";
-        return false;
-    }
+    const std::string path = dir + "/" + kFiles[r - 1];
+    if (!WriteViaTemp(path, {dirBytes, rows})) return false;
     std::cout << path << ": " << (dirBytes.size() + rows.size()) << " bytes\n";
     return true;
 }
@@ -1900,7 +1911,8 @@ bool WriteSizes(const std::string& path, const std::map<ShapeKey, SizeLine>& lin
         for (auto [t, d] : Shapes()) {
             const auto it = lines.find({r, t, d});
             if (it == lines.end()) {
-                std::cerr << path << ": no size for level " << r << " t=" << t << " d=" << d << "\n";
+                std::cerr << path << ": no size for level " << r << " t=" << t << " d=" << d
+                          << "\n";
                 return false;
             }
             std::string lo = "-", hi = "-";
@@ -1911,20 +1923,7 @@ bool WriteSizes(const std::string& path, const std::map<ShapeKey, SizeLine>& lin
             text << r << " " << t << " " << d << " " << it->second.rows << " " << lo << " " << hi
                  << " " << it->second.construction << "\n";
         }
-    const std::string tmp = path + ".tmp", bytes = text.str();
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out) {
-            std::cerr << "cannot write " << tmp << "\n";
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::cerr << "cannot rename " << tmp << "\n";
-        return false;
-    }
-    return true;
+    return WriteViaTemp(path, {text.str()});
 }
 
 // The rows of every shape in the three files of dir; false, said on standard error, when a
@@ -1941,7 +1940,8 @@ bool ReadLibraryRows(const std::string& dir, std::map<ShapeKey, uint64_t>& rows)
             return false;
         }
         std::map<uint32_t, uint32_t> count;
-        for (int k = 0; k < 119; ++k) count[Get32(s, 32 + 16 * size_t(k))] = Get32(s, 32 + 16 * size_t(k) + 4);
+        for (int k = 0; k < 119; ++k)
+            count[Get32(s, 32 + 16 * size_t(k))] = Get32(s, 32 + 16 * size_t(k) + 4);
         for (auto [t, d] : Shapes()) {
             const auto it = count.find(uint32_t(Pow(2, d) * Pow(3, t)));
             if (it == count.end() || it->second == 0) {
@@ -2279,7 +2279,8 @@ int main(int argc, char** argv) {
     if (!sizesPath.empty()) {
         std::map<ShapeKey, SizeLine> lines;
         for (int r = 1; r <= kLevels; ++r)
-            for (auto [t, d] : Shapes()) lines[{r, t, d}] = {Build(r, t, d).size(), Describe(r, t, d)};
+            for (auto [t, d] : Shapes())
+                lines[{r, t, d}] = {Build(r, t, d).size(), Describe(r, t, d)};
         if (!WriteSizes(sizesPath, lines)) return 1;
     }
     return 0;

@@ -540,11 +540,16 @@ void TfrmLotteryData::ReloadIssues() {
         grdIssue_->setItem(r, 0, ReadOnlyCell(QString::fromStdString(row.LotIssue)));
         grdIssue_->setItem(r, 1, ReadOnlyCell(QString::fromStdString(row.EndTime)));
         grdIssue_->setItem(r, 2, ReadOnlyCell(QString::fromStdString(row.Result)));
-        grdIssue_->setItem(r, 3, ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Sale)), right));
-        grdIssue_->setItem(r, 4, ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Count1)), right));
-        grdIssue_->setItem(r, 5, ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Bonus1)), right));
-        grdIssue_->setItem(r, 6, ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Count2)), right));
-        grdIssue_->setItem(r, 7, ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Bonus2)), right));
+        grdIssue_->setItem(r, 3,
+                           ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Sale)), right));
+        grdIssue_->setItem(r, 4,
+                           ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Count1)), right));
+        grdIssue_->setItem(r, 5,
+                           ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Bonus1)), right));
+        grdIssue_->setItem(r, 6,
+                           ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Count2)), right));
+        grdIssue_->setItem(r, 7,
+                           ReadOnlyCell(FromUtf8(TLotteryDataView::FigureText(row.Bonus2)), right));
     }
     const int rows = grdIssue_->rowCount();
     const int row = rows == 0 ? -1 : std::clamp(keep, 0, rows - 1);
