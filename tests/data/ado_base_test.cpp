@@ -146,21 +146,23 @@ TEST_F(Database, TransactionsCommitOrRollBack) {
     EXPECT_EQ(db.QueryJoined("SELECT LotIssue FROM FL_Issue", ",", true), "2024001");
 }
 
+// A database made before the computed odds columns, with the statements given
+// run after the table is made.
+void MakeOldOddsDatabase(const fs::path& file, const std::string& more = "") {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    const std::string sql = "CREATE TABLE FL_LossRatio (OID INTEGER PRIMARY KEY, LotIssue TEXT, "
+                            "PubCompany INTEGER, LossRatio TEXT, PubDate TEXT);" +
+                            more;
+    ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+}
+
 TEST(DatabaseUpgrade, AddsTheComputedColumnsOnce) {
     testing::TTempDir dir;
     const fs::path file = dir.Path() / "old.db";
-    {
-        // a database made before the computed odds columns
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw,
-                               "CREATE TABLE FL_LossRatio (OID INTEGER PRIMARY KEY, LotIssue TEXT, "
-                               "PubCompany INTEGER, LossRatio TEXT, PubDate TEXT);"
-                               "INSERT INTO FL_LossRatio(LotIssue) VALUES('2024001');",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(raw);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        MakeOldOddsDatabase(file, "INSERT INTO FL_LossRatio(LotIssue) VALUES('2024001');"));
     TdmLottery db;
     ASSERT_TRUE(db.OpenDatabase(file));
     EXPECT_FALSE(db.FieldExists("FL_LOSSRATIO", "BetMult"));
@@ -409,16 +411,7 @@ TEST_F(ScriptDates, PlusBetweenTextsJoinsThem) {
 TEST(DatabaseUpgrade, JetUpgradeLinesRunAndDefaultsHold) {
     testing::TTempDir dir;
     const fs::path file = dir.Path() / "old.db";
-    {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw,
-                               "CREATE TABLE FL_LossRatio (OID INTEGER PRIMARY KEY, LotIssue TEXT, "
-                               "PubCompany INTEGER, LossRatio TEXT, PubDate TEXT);",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(raw);
-    }
+    ASSERT_NO_FATAL_FAILURE(MakeOldOddsDatabase(file));
     TdmLottery db;
     ASSERT_TRUE(db.OpenDatabase(file));
     const std::vector<std::string> jet{

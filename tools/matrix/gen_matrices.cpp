@@ -1926,16 +1926,23 @@ bool WriteSizes(const std::string& path, const std::map<ShapeKey, SizeLine>& lin
     return WriteViaTemp(path, {text.str()});
 }
 
+// The bytes of a level's library file; empty when it is missing or too short
+// to hold its directory.
+std::string ReadLevelFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string s = ss.str();
+    return in && s.size() >= 32 + 119 * 16 ? s : std::string();
+}
+
 // The rows of every shape in the three files of dir; false, said on standard error, when a
 // file is missing or its directory lacks a shape.
 bool ReadLibraryRows(const std::string& dir, std::map<ShapeKey, uint64_t>& rows) {
     for (int r = 1; r <= kLevels; ++r) {
         const std::string path = dir + "/" + kFiles[r - 1];
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        const std::string s = ss.str();
-        if (!in || s.size() < 32 + 119 * 16) {
+        const std::string s = ReadLevelFile(path);
+        if (s.empty()) {
             std::cerr << path << ": missing or too short\n";
             return false;
         }
@@ -1996,11 +2003,8 @@ int Verify(const std::string& dir) {
     int bad = 0;
     for (int r = 1; r <= kLevels; ++r) {
         const std::string path = dir + "/" + kFiles[r - 1];
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        const std::string s = ss.str();
-        if (!in || s.size() < 32 + 119 * 16) {
+        const std::string s = ReadLevelFile(path);
+        if (s.empty()) {
             std::cout << path << ": missing or too short\n";
             ++bad;
             continue;
