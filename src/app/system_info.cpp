@@ -91,7 +91,7 @@ std::string ScreenSizeText(int width, int height) {
 }
 
 std::string InvalidPathMessage(std::string_view path) {
-    return "\"" + std::string(path) + "\" is an invalid path";
+    return "“" + std::string(path) + "”不是有效的路径";
 }
 
 bool IsExistingFolder(const std::filesystem::path& folder) {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "app/system_info.h"
+#include "ui/file_dialog.h"
 #include "ui/message_box.h"
 
 namespace velquor {
@@ -11,8 +12,7 @@ namespace velquor {
 TSelectDirDialog::TSelectDirDialog(QWidget* parent, const QString& folder)
     : QFileDialog(parent, QStringLiteral("选择目录"), folder) {
     setObjectName(QStringLiteral("dlgSelectDir"));
-    // The same chooser on every desktop, and one a test can drive.
-    setOption(QFileDialog::DontUseNativeDialog, true);
+    TFileDialog::Prepare(*this);
     setOption(QFileDialog::ShowDirsOnly, true);
     setFileMode(QFileDialog::Directory);
     setAcceptMode(QFileDialog::AcceptOpen);

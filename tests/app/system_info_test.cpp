@@ -58,7 +58,7 @@ TEST(SystemInfo, ThisMachine) {
 
 TEST(SystemInfo, Texts) {
     EXPECT_EQ(ScreenSizeText(1920, 1080), "1920 × 1080");
-    EXPECT_EQ(InvalidPathMessage("/no/such"), "\"/no/such\" is an invalid path");
+    EXPECT_EQ(InvalidPathMessage("/no/such"), "“/no/such”不是有效的路径");
 }
 
 TEST(SystemInfo, ExistingFolder) {

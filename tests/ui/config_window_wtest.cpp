@@ -226,7 +226,7 @@ void TConfigWindowTest::typedFolderMustExist() {
     QVERIFY(window.isVisible());
     QCOMPARE(script.Shown().size(), 1);
     QCOMPARE(script.Shown()[0].Kind, TMessageKind::Error);
-    QCOMPARE(script.LastText(), QStringLiteral("\"%1\" is an invalid path").arg(missing));
+    QCOMPARE(script.LastText(), QStringLiteral("“%1”不是有效的路径").arg(missing));
     QCOMPARE(Find<QTabWidget>(window, "pageConfig")->currentIndex(), 1);
     QVERIFY(!std::filesystem::exists(home.ConfigFile()));
 
@@ -250,7 +250,7 @@ void TConfigWindowTest::folderChooserRefusesAMissingFolder() {
     QVERIFY(chooser.isVisible());
     QCOMPARE(script.Shown().size(), 1);
     QCOMPARE(script.Shown()[0].Kind, TMessageKind::Error);
-    QVERIFY(script.LastText().endsWith(QStringLiteral("\" is an invalid path")));
+    QCOMPARE(script.LastText(), QStringLiteral("“%1/缺少”不是有效的路径").arg(dir.path()));
 
     chooser.selectFile(dir.path() + QStringLiteral("/存在"));
     chooser.accept();

@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTimer>
 
 #include <cstdio>
@@ -33,6 +34,7 @@ int TGuiStartup::Run(QApplication& app) {
     QCoreApplication::setApplicationName(QStringLiteral("velquor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELQUOR_VERSION));
     InstallQtTranslations(app);
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("足彩Velquor"));

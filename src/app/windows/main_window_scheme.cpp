@@ -440,7 +440,7 @@ bool TfrmMain::ChooseSaveScheme() {
 
 void TfrmMain::ChooseLoadFilterSettings() {
     const QString path =
-        TFileDialog::Open(this, QStringLiteral("调出过滤设置"), QString(), {kSchemeFilter});
+        TFileDialog::Open(this, QStringLiteral("调出过滤设置"), UserFolder(), {kSchemeFilter});
     if (path.isEmpty() || LoadFilterPart(path)) return;
     TMessageBox::ShowWarning(this, scheme_->LastError().empty()
                                        ? QStringLiteral("投注方案调出失败，请检查文件是否正确！")
@@ -453,7 +453,7 @@ void TfrmMain::ChooseSaveFilterSettings() {
 
 void TfrmMain::ChooseLoadBetSettings() {
     const QString path =
-        TFileDialog::Open(this, QStringLiteral("调出投注设置"), QString(), {kSchemeFilter});
+        TFileDialog::Open(this, QStringLiteral("调出投注设置"), UserFolder(), {kSchemeFilter});
     if (path.isEmpty()) return;
     TChip chip(*workbench_.CurrentStore);
     if (!chip.LoadSettings(LocalPath(path))) {
@@ -470,8 +470,8 @@ void TfrmMain::ChooseSaveBetSettings() {
 void TfrmMain::ChooseSaveSchemePart(const QString& caption, const QString& nameSuffix, bool withBet,
                                     bool withFilter) {
     const QString path =
-        SaveDialog(caption, QString(), QString::fromStdString(workbench_.CurrentIssue) + nameSuffix,
-                   {kSchemeFilter});
+        SaveDialog(caption, UserFolder(),
+                   QString::fromStdString(workbench_.CurrentIssue) + nameSuffix, {kSchemeFilter});
     if (!path.isEmpty() && !WriteSchemeParts(path, withBet, withFilter))
         TMessageBox::ShowWarning(this,
                                  QStringLiteral("保存投注方案失败，请检查设置条件是否正确！"));

@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <climits>
 
 #include "app/workbench.h"
+#include "ui/file_dialog.h"
 #include "ui/message_box.h"
 
 namespace velquor {
@@ -172,9 +172,10 @@ bool TfrmAllInOne::AddFiles(const QStringList& files) {
 }
 
 void TfrmAllInOne::ChooseFiles() {
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, QString(), UserFolder(),
-        QStringLiteral("投注结果文件(*.txt);;投注结果文件(*.zsf);;超级媒体文件(*.zsm)"));
+    const QStringList files = TFileDialog::OpenFiles(this, QString(), UserFolder(),
+                                                     {QStringLiteral("投注结果文件(*.txt)"),
+                                                      QStringLiteral("投注结果文件(*.zsf)"),
+                                                      QStringLiteral("超级媒体文件(*.zsm)")});
     if (!files.isEmpty()) AddFiles(files);
 }
 

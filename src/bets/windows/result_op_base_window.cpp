@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 
 #include "app/workbench.h"
+#include "ui/file_dialog.h"
 #include "ui/message_box.h"
 #include "ui/progress_window.h"
 
@@ -88,9 +88,8 @@ QString TfrmResultOpBase::UserFolder() const {
 
 QString TfrmResultOpBase::AskSaveFile(const QString& filter, const QString& defaultName,
                                       const QString& suffix) {
-    QString file =
-        QFileDialog::getSaveFileName(this, QString(), QDir(UserFolder()).filePath(defaultName),
-                                     filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    QString file = TFileDialog::SaveName(this, QString(), UserFolder(), defaultName,
+                                         filter.split(QStringLiteral(";;")));
     if (file.isEmpty()) return {};
     if (QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + suffix;
     if (QFileInfo::exists(file) &&

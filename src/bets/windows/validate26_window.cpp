@@ -1,7 +1,6 @@
 #include "bets/windows/validate26_window.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +15,7 @@
 #include <climits>
 
 #include "app/workbench.h"
+#include "ui/file_dialog.h"
 #include "ui/message_box.h"
 
 namespace velquor {
@@ -126,8 +126,8 @@ QWidget* TfrmValidate26::BuildGroupPage() {
     });
     auto* load = AddButton("btnCondLoad", QStringLiteral("调出"));
     connect(load, &QPushButton::clicked, this, [this] {
-        const QString file =
-            QFileDialog::getOpenFileName(this, QString(), UserFolder(), kConditionFilter);
+        const QString file = TFileDialog::Open(this, QString(), UserFolder(),
+                                               kConditionFilter.split(QStringLiteral(";;")));
         if (!file.isEmpty()) LoadConditionsFrom(file);
     });
     auto* editButtons = new QHBoxLayout;

@@ -786,8 +786,9 @@ void TfrmLotteryData::CommitOddsCell() {
 }
 
 void TfrmLotteryData::ImportOddsFile() {
-    const QString file = TFileDialog::Open(this, QStringLiteral("导入赔率文件"), UserFolder(),
-                                           {QStringLiteral("赔率文件(*.pl)")});
+    const QString file =
+        TFileDialog::Open(this, QStringLiteral("导入赔率文件"), OddsFileFolder(workbench_),
+                          {QStringLiteral("赔率文件(*.pl)")});
     if (file.isEmpty()) return;
     const std::string odds = TEuroBet::ReadOddsFile(QFile::encodeName(file).toStdString());
     if (odds.empty()) {
@@ -801,9 +802,9 @@ void TfrmLotteryData::ImportOddsFile() {
 
 void TfrmLotteryData::ExportOddsFile() {
     CommitOddsCell();
-    const QString file = TFileDialog::Save(this, QStringLiteral("保存赔率文件"), UserFolder(),
-                                           ChosenIssue(cbxOddsIssue_) + QStringLiteral("赔率.pl"),
-                                           {QStringLiteral("赔率文件(*.pl)")});
+    const QString file = TFileDialog::Save(
+        this, QStringLiteral("保存赔率文件"), OddsFileFolder(workbench_),
+        ChosenIssue(cbxOddsIssue_) + QStringLiteral("赔率.pl"), {QStringLiteral("赔率文件(*.pl)")});
     if (file.isEmpty()) return;
     if (!TEuroBet::WriteOddsFile(QFile::encodeName(file).toStdString(), ToUtf8(OddsText())))
         TMessageBox::ShowWarning(this, FromUtf8(TLotteryDataView::kOddsFileNotSaved));
@@ -915,7 +916,7 @@ void TfrmLotteryData::ExportMediaTips() {
         return;
     }
     const QString file = TFileDialog::Save(
-        this, QStringLiteral("导出媒体推荐投注"), UserFolder(),
+        this, QStringLiteral("导出媒体推荐投注"), MediaFileFolder(workbench_),
         ChosenIssue(cbxMediaIssue_) + QStringLiteral("媒体.mdc"),
         {QStringLiteral("媒体投注文件(*.mdc)"), QStringLiteral("投注结果文件(*.txt)")});
     if (file.isEmpty()) return;

@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <filesystem>
-
 #include "app/workbench.h"
 #include "data/odds_file.h"
 #include "data/windows/odds_grid.h"
@@ -27,13 +25,6 @@ std::string Path(const QString& file) {
 }
 
 } // namespace
-
-QString OddsFileFolder(TWorkbench& workbench) {
-    const auto folder = workbench.Folder.ProgramPath("Data/PL");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return QString::fromStdString(folder.string());
-}
 
 QString ChooseOddsFileToLoad(TWorkbench& workbench, QWidget* parent) {
     return TFileDialog::Open(parent, QStringLiteral("调出赔率文件"), OddsFileFolder(workbench),

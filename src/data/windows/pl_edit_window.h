@@ -15,8 +15,6 @@ namespace velquor {
 class TOddsGrid;
 class TWorkbench;
 
-// Where odds files are kept; made when missing.
-QString OddsFileFolder(TWorkbench& workbench);
 // Chooses a ".pl" file to load (empty when cancelled).
 QString ChooseOddsFileToLoad(TWorkbench& workbench, QWidget* parent);
 // Checks the bookmaker and the odds, asks for a file and saves the odds as

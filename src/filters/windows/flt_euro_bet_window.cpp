@@ -183,11 +183,11 @@ void TfrmFltEuroBet::ImportData() {
 }
 
 void TfrmFltEuroBet::ImportFile() {
-    ImportOddsFile(*grid_, UserFolder(), this);
+    ImportOddsFile(*grid_, OddsFileFolder(Workbench()), this);
 }
 
 void TfrmFltEuroBet::SaveFile() {
-    SaveOddsFile(*grid_, UserFolder(), QString::fromStdString(CurrentIssue()), this);
+    SaveOddsFile(*grid_, OddsFileFolder(Workbench()), QString::fromStdString(CurrentIssue()), this);
 }
 
 void ImportOddsData(TWorkbench& workbench, TOddsGrid& grid, QWidget* parent) {

@@ -22,6 +22,7 @@
 #include "filters/families/odds_filter.h"
 #include "filters/filter_factory.h"
 #include "filters/windows/flt_euro_bet_window.h"
+#include "ui/file_dialog.h"
 #include "ui/match_names.h"
 #include "ui/message_box.h"
 #include "ui/widget_util.h"
@@ -81,9 +82,10 @@ TfrmFltOddFz::TfrmFltOddFz(TWorkbench& workbench, QWidget* parent)
     connect(btnImportData, &QPushButton::clicked, this,
             [this] { ImportOddsData(Workbench(), *grid_, this); });
     connect(btnImportFile, &QPushButton::clicked, this,
-            [this] { ImportOddsFile(*grid_, UserFolder(), this); });
+            [this] { ImportOddsFile(*grid_, OddsFileFolder(Workbench()), this); });
     connect(btnSaveFile, &QPushButton::clicked, this, [this] {
-        SaveOddsFile(*grid_, UserFolder(), QString::fromStdString(CurrentIssue()), this);
+        SaveOddsFile(*grid_, OddsFileFolder(Workbench()), QString::fromStdString(CurrentIssue()),
+                     this);
     });
     connect(grid_, &TOddsGrid::Edited, this, &TfrmFltOddFz::UpdateMinAvg);
     auto* gridButtons = new QHBoxLayout;

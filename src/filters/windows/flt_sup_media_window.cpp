@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -201,9 +200,10 @@ void TfrmFltSupMedia::BuildRowControls(QWidget* area) {
     auto* importMenu = new QMenu(btnImport);
     importMenu->setObjectName(QStringLiteral("mnuImport"));
     connect(importMenu->addAction(QStringLiteral("从文件导入")), &QAction::triggered, this, [this] {
-        const QString file = TFileDialog::Open(this, QStringLiteral("从文件导入"), UserFolder(),
-                                               {kZsmFilter, QStringLiteral("投注结果文件(*.txt)"),
-                                                QStringLiteral("投注结果文件(*.zc)")});
+        const QString file =
+            TFileDialog::Open(this, QStringLiteral("从文件导入"), MediaFileFolder(Workbench()),
+                              {kZsmFilter, QStringLiteral("投注结果文件(*.txt)"),
+                               QStringLiteral("投注结果文件(*.zc)")});
         if (!file.isEmpty()) ImportFile(file);
     });
     connect(importMenu->addAction(QStringLiteral("从数据库导入")), &QAction::triggered, this,
@@ -226,8 +226,9 @@ void TfrmFltSupMedia::BuildRowControls(QWidget* area) {
     connect(exportMenu->addAction(QStringLiteral("保存到文件")), &QAction::triggered, this, [this] {
         const QString name = CurrentIssue().empty() ? QStringLiteral("超级媒体")
                                                     : QString::fromStdString(CurrentIssue());
-        const QString file = TFileDialog::Save(this, QStringLiteral("保存到文件"), UserFolder(),
-                                               name + QStringLiteral(".zsm"), {kZsmFilter});
+        const QString file =
+            TFileDialog::Save(this, QStringLiteral("保存到文件"), MediaFileFolder(Workbench()),
+                              name + QStringLiteral(".zsm"), {kZsmFilter});
         if (!file.isEmpty()) SaveFile(file);
     });
     connect(exportMenu->addAction(QStringLiteral("保存到数据库")), &QAction::triggered, this,
@@ -281,8 +282,9 @@ void TfrmFltSupMedia::BuildBatchPage(QWidget* page) {
 
     auto* btnAdd = NewButton(page, "btnAddFile", QStringLiteral("添加文件"), false);
     connect(btnAdd, &QPushButton::clicked, this, [this] {
-        const QStringList files = QFileDialog::getOpenFileNames(
-            this, QStringLiteral("添加文件"), UserFolder(), QStringLiteral("超级媒体文件(*.zsm)"));
+        const QStringList files =
+            TFileDialog::OpenFiles(this, QStringLiteral("添加文件"), MediaFileFolder(Workbench()),
+                                   {QStringLiteral("超级媒体文件(*.zsm)")});
         AddBatchFiles(files);
     });
     auto* btnDel = NewButton(page, "btnDeleteFile", QStringLiteral("删除文件"), false);

@@ -48,12 +48,10 @@ TfrmMTTZ::TfrmMTTZ(TWorkbench& workbench, QWidget* parent)
     auto* btnDelete = NewButton(this, "btnDelete", QStringLiteral("删除"), false);
     auto* btnClear = NewButton(this, "btnClear", QStringLiteral("清空"), false);
     connect(btnFile, &QPushButton::clicked, this, [this] {
-        const QString folder =
-            QString::fromStdString((workbench_.Folder.Root() / "Data" / "mt").string());
-        const QString file = TFileDialog::Open(this, QStringLiteral("导入文件"), folder,
-                                               {QStringLiteral("超级媒体文件(*.zsm)"),
-                                                QStringLiteral("投注结果文件(*.txt)"),
-                                                QStringLiteral("投注结果文件(*.zsf)")});
+        const QString file = TFileDialog::Open(
+            this, QStringLiteral("导入文件"), MediaFileFolder(workbench_),
+            {QStringLiteral("超级媒体文件(*.zsm)"), QStringLiteral("投注结果文件(*.txt)"),
+             QStringLiteral("投注结果文件(*.zsf)")});
         if (!file.isEmpty()) ImportFile(file);
     });
     connect(btnData, &QPushButton::clicked, this, [this] {
