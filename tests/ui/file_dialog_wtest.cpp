@@ -207,7 +207,7 @@ void TFileDialogTest::eachKindStartsInItsFolder() {
     // A dialog of another kind was used last.
     TProposal other;
     NoteProposal(other);
-    TFileDialog::Open(nullptr, QString(), velquor::OddsFileFolder(home.workbench), {});
+    TFileDialog::Open(nullptr, QString(), home.dir.path(), {});
 
     TProposal proposal;
     NoteProposal(proposal);
