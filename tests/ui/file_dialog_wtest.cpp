@@ -144,17 +144,17 @@ void TFileDialogTest::listReadsInChineseWithTheProgramsTypes() {
                       {QStringLiteral("所有文件 (*)"), QStringLiteral("赔率文件 (*.pl)")});
 
     QVERIFY(listing.Filled);
-    QCOMPARE(listing.LocaleName, QStringLiteral("zh_CN"));
-    QCOMPARE(listing.Headers, QStringList({QStringLiteral("名称"), QStringLiteral("大小"),
-                                           QStringLiteral("类型"), QStringLiteral("修改日期")}));
     const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{1,2}:\\d{2}$"));
     for (const auto& [name, type] : files) {
         const QStringList cells = listing.Rows.value(name);
         QVERIFY2(cells.size() == 3, qPrintable(name));
-        QCOMPARE(cells[0], QStringLiteral("301 字节"));
         QCOMPARE(cells[1], type);
+        QCOMPARE(cells[0], QStringLiteral("301 字节"));
         QVERIFY2(date.match(cells[2]).hasMatch(), qPrintable(cells[2]));
     }
+    QCOMPARE(listing.LocaleName, QStringLiteral("zh_CN"));
+    QCOMPARE(listing.Headers, QStringList({QStringLiteral("名称"), QStringLiteral("大小"),
+                                           QStringLiteral("类型"), QStringLiteral("修改日期")}));
     const QStringList folder = listing.Rows.value(QStringLiteral("历史"));
     QCOMPARE(folder.value(0), QString());
     QCOMPARE(folder.value(1), QStringLiteral("文件夹"));
