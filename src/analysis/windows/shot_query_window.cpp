@@ -183,10 +183,10 @@ void TfrmBaseShotQuery::BuildLayout(QWidget* codeEntry) {
 void TfrmBaseShotQuery::SizeListColumns() {
     // Record numbers up to seven digits beside their icon, bets in full.
     const QFontMetrics fm = lvwQuery_->fontMetrics();
+    const QStyle* style = lvwQuery_->style();
     const int margin =
-        2 * (lvwQuery_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lvwQuery_) + 1) +
-        8;
-    const int icon = lvwQuery_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, lvwQuery_);
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lvwQuery_) + 1) + 8;
+    const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, lvwQuery_);
     const QString bet(kMatches, QLatin1Char('0'));
     const int widths[] = {icon + 4 + fm.horizontalAdvance(QStringLiteral("0000000")),
                           fm.horizontalAdvance(bet),

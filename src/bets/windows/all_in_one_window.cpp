@@ -74,7 +74,8 @@ QTableView* LinesView(QWidget* parent, const char* name, QAbstractTableModel* mo
 // A column wide enough for its heading and for the given text.
 int ColumnWidthFor(const QTableView* view, int column, const QString& widest) {
     // the cell's own margins as the style draws them
-    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int margin =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
     return std::max(view->horizontalHeader()->sectionSizeHint(column),
                     view->fontMetrics().horizontalAdvance(widest) + margin + 8);
 }
@@ -172,10 +173,9 @@ TfrmAllInOne::TfrmAllInOne(TWorkbench& workbench, QWidget* parent)
     tblMerged_->setColumnWidth(1, ColumnWidthFor(tblMerged_, 1, QStringLiteral("0000000")));
     tblMerged_->setFixedWidth(ViewWidthFor(tblMerged_));
     tblSource_->setColumnWidth(0, ColumnWidthFor(tblSource_, 0, QStringLiteral("0000000")));
-    tblSource_->setMinimumWidth(tblSource_->columnWidth(0) +
-                                ColumnWidthFor(tblSource_, 1, widestBet) +
-                                2 * tblSource_->frameWidth() +
-                                tblSource_->verticalScrollBar()->sizeHint().width());
+    tblSource_->setMinimumWidth(
+        tblSource_->columnWidth(0) + ColumnWidthFor(tblSource_, 1, widestBet) +
+        2 * tblSource_->frameWidth() + tblSource_->verticalScrollBar()->sizeHint().width());
     resize(sizeHint().expandedTo(QSize(760, 480)));
 }
 

@@ -186,8 +186,7 @@ QSize TOddsGrid::minimumSizeHint() const {
 }
 
 int TOddsGrid::ColumnWidthWanted(int column) const {
-    const int title =
-        horizontalHeader()->sectionSizeHint(column);
+    const int title = horizontalHeader()->sectionSizeHint(column);
     if (!bars_) return std::max(numberWidth_, title);
     return std::max(BarColumnWidth(), title);
 }
@@ -195,7 +194,7 @@ int TOddsGrid::ColumnWidthWanted(int column) const {
 int TOddsGrid::BarColumnWidth() const {
     // The number, the longest bar or at least room for "100 %" written on it.
     const int text = fontMetrics().horizontalAdvance(QStringLiteral("100 %")) + 2 * kBarGap;
-    return numberWidth_ + kBarGap + std::max(TOddsBackfill::BarWidth(longest_), text) + kBarGap;
+    return numberWidth_ + kBarGap + std::max(TOddsBackfill::BarWidth(longest_), text) + 2;
 }
 
 void TOddsGrid::UpdateBars() {

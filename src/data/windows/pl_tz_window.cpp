@@ -144,6 +144,11 @@ void TfrmPLTZ::Recompute() {
     const TOddsBackfillResult r = TOddsBackfill::Compound(grid_->Cells(), trbRange_->value());
     edtResult_->setText(QString::fromStdString(r.Compound));
     lblCount_->setText(QString::number(r.Bets) + QStringLiteral(" 注"));
+    // Longer bars widen the grid's columns; the window follows as far as the screen allows.
+    if (isVisible()) {
+        const int wanted = FittedSize(*this, sizeHint()).width();
+        if (wanted > width()) resize(wanted, height());
+    }
 }
 
 bool TfrmPLTZ::LoadFile(const QString& file) {

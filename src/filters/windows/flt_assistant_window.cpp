@@ -317,8 +317,7 @@ void TfrmFltAssistantBase::DrawTrend() {
     if (run_.Values.empty())
         WholeNumberAxis(y, 0, 1);
     else
-        WholeNumberAxis(y, run_.MinValue / kAssistantFixedOne,
-                        run_.MaxValue / kAssistantFixedOne);
+        WholeNumberAxis(y, run_.MinValue / kAssistantFixedOne, run_.MaxValue / kAssistantFixedOne);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPointer>
 #include <QSet>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,12 +38,45 @@ const QSize kFrame(8, 38);
 // Long team names, so that the windows listing matches show the widths a
 // real issue asks for.
 const char* const kTeams[][2] = {
-    {"曼彻斯特联", "托特纳姆热刺"}, {"布莱克本流浪者", "西布罗姆维奇"}, {"门兴格拉德巴赫", "沃尔夫斯堡"},
-    {"皇家马德里", "巴塞罗那"},     {"国际米兰", "AC米兰"},           {"拜仁慕尼黑", "多特蒙德"},
-    {"巴黎圣日耳曼", "马赛"},       {"阿贾克斯", "埃因霍温"},         {"本菲卡", "波尔图"},
-    {"凯尔特人", "格拉斯哥流浪者"}, {"尤文图斯", "那不勒斯"},         {"利物浦", "切尔西"},
-    {"阿森纳", "曼彻斯特城"},       {"马德里竞技", "塞维利亚"},
+    {"曼彻斯特联", "托特纳姆热刺"},
+    {"布莱克本流浪者", "西布罗姆维奇"},
+    {"门兴格拉德巴赫", "沃尔夫斯堡"},
+    {"皇家马德里", "巴塞罗那"},
+    {"国际米兰", "AC米兰"},
+    {"拜仁慕尼黑", "多特蒙德"},
+    {"巴黎圣日耳曼", "马赛"},
+    {"阿贾克斯", "埃因霍温"},
+    {"本菲卡", "波尔图"},
+    {"凯尔特人", "格拉斯哥流浪者"},
+    {"尤文图斯", "那不勒斯"},
+    {"利物浦", "切尔西"},
+    {"阿森纳", "曼彻斯特城"},
+    {"马德里竞技", "塞维利亚"},
 };
+
+// Odds of one match per row, a heavy favourite among them, so that the
+// back-fill window draws bars of several lengths.
+const char* const kOdds[][3] = {
+    {"1.05", "8.50", "21.00"}, {"1.50", "3.60", "6.00"}, {"2.10", "3.20", "3.50"},
+    {"3.40", "3.30", "2.05"},  {"1.85", "3.40", "4.20"}, {"2.60", "3.10", "2.70"},
+    {"1.30", "5.00", "9.50"},  {"4.50", "3.60", "1.75"}, {"2.20", "3.00", "3.40"},
+    {"1.95", "3.30", "3.90"},  {"2.90", "3.20", "2.40"}, {"1.60", "3.80", "5.50"},
+    {"2.35", "3.10", "3.00"},  {"6.50", "4.20", "1.45"},
+};
+
+// Content for the windows whose lists start empty, so that what they show
+// is measured (and seen on the screenshots).
+void Fill(QWidget* w) {
+    if (w->objectName() == QLatin1String("frmAllInOne")) {
+        for (const char* button : {"btnAddResult", "btnAddResult", "btnMerge"})
+            w->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+    } else if (w->objectName() == QLatin1String("frmPLTZ")) {
+        auto* grid = w->findChild<QTableWidget*>(QStringLiteral("grdOdds"));
+        for (int r = 0; r < 14; ++r)
+            for (int c = 0; c < 3; ++c) grid->item(r, c)->setText(QString::fromLatin1(kOdds[r][c]));
+    }
+    QTest::qWait(20);
+}
 
 struct TMeasured {
     bool Found = false;
@@ -191,6 +224,7 @@ TMeasured TWindowSizesTest::Open(const QString& trigger, const QString& expected
     const QString shots = qEnvironmentVariable("VELQUOR_SCREENSHOT_DIR");
     const auto measure = [&](QWidget* w) {
         m.Found = true;
+        Fill(w);
         m.Size = w->size();
         m.Needed = w->minimumSizeHint();
         qInfo("%s: %d×%d, its layout needs %d×%d", qPrintable(w->objectName()), m.Size.width(),
@@ -242,9 +276,10 @@ void TWindowSizesTest::fitsTheScreen() {
     QVERIFY2(m.Found, qPrintable(QStringLiteral("%1 opened no %2 but: %3")
                                      .arg(trigger, window, m.Others.join(QStringLiteral(", ")))));
     const QSize outer = m.Size + kFrame;
-    QVERIFY2(outer.width() <= kScreen.width() && outer.height() <= kScreen.height(),
-             qPrintable(QStringLiteral("%1 is %2×%3").arg(window).arg(m.Size.width()).arg(
-                 m.Size.height())));
+    QVERIFY2(
+        outer.width() <= kScreen.width() && outer.height() <= kScreen.height(),
+        qPrintable(
+            QStringLiteral("%1 is %2×%3").arg(window).arg(m.Size.width()).arg(m.Size.height())));
     QVERIFY2(m.Size.width() >= m.Needed.width() && m.Size.height() >= m.Needed.height(),
              qPrintable(QStringLiteral("%1 is %2×%3, its layout needs %4×%5")
                             .arg(window)

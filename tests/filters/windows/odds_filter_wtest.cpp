@@ -156,7 +156,8 @@ void TOddsFilterWindowsTest::euroBetGridShowsAllColumns() {
                             .arg(grid->columnWidth(2))
                             .arg(grid->viewport()->width())));
     for (int c = 0; c < 3; ++c)
-        QVERIFY(grid->columnWidth(c) >= grid->fontMetrics().horizontalAdvance(QStringLiteral("00.00")));
+        QVERIFY(grid->columnWidth(c) >=
+                grid->fontMetrics().horizontalAdvance(QStringLiteral("00.00")));
 }
 
 void TOddsFilterWindowsTest::euroBetWindowRefusals() {
