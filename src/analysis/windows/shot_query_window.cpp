@@ -137,9 +137,7 @@ void TfrmBaseShotQuery::BuildLayout(QWidget* codeEntry) {
     lvwQuery_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvwQuery_->verticalHeader()->hide();
     lvwQuery_->horizontalHeader()->setStretchLastSection(true);
-    lvwQuery_->setColumnWidth(0, 60);
-    lvwQuery_->setColumnWidth(1, 130);
-    lvwQuery_->setColumnWidth(2, 200);
+    SizeListColumns();
     stpInfo_ = new QLabel(this);
     stpInfo_->setObjectName(QStringLiteral("stpInfo"));
     stpInfo_->setWordWrap(true);
@@ -180,6 +178,23 @@ void TfrmBaseShotQuery::BuildLayout(QWidget* codeEntry) {
     });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbxIssue_, &QComboBox::currentIndexChanged, this, &TfrmBaseShotQuery::IssueChanged);
+}
+
+void TfrmBaseShotQuery::SizeListColumns() {
+    // Record numbers up to seven digits beside their icon, bets in full.
+    const QFontMetrics fm = lvwQuery_->fontMetrics();
+    const QStyle* style = lvwQuery_->style();
+    const int margin =
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lvwQuery_) + 1) + 8;
+    const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, lvwQuery_);
+    const QString bet(kMatches, QLatin1Char('0'));
+    const int widths[] = {icon + 4 + fm.horizontalAdvance(QStringLiteral("0000000")),
+                          fm.horizontalAdvance(bet),
+                          fm.horizontalAdvance(QStringLiteral("(01)(01)(01)") + bet.left(11)),
+                          fm.horizontalAdvance(QStringLiteral("中 12 场"))};
+    QHeaderView* header = lvwQuery_->horizontalHeader();
+    for (int c = 0; c < 4; ++c)
+        lvwQuery_->setColumnWidth(c, std::max(header->sectionSizeHint(c), widths[c] + margin));
 }
 
 void TfrmBaseShotQuery::LoadIssues() {
@@ -226,6 +241,10 @@ void TfrmBaseShotQuery::Query() {
     query_.Prepare(cbxFW1_->currentText().toInt(), cbxFW2_->currentText().toInt(), bonuses_);
     const QString message = RunQuery();
     model_->Reload();
+    // Compound records are as wide as they are.
+    const int sourceWidth = lvwQuery_->columnWidth(2);
+    lvwQuery_->resizeColumnToContents(2);
+    lvwQuery_->setColumnWidth(2, std::max(sourceWidth, lvwQuery_->columnWidth(2)));
     stpInfo_->setText(message);
     TMessageBox::ShowInformation(this, message);
 }

@@ -60,6 +60,7 @@ protected:
     TShotBonuses bonuses_;
 
 private:
+    void SizeListColumns();
     void AskExportQuery();
     void AskExportBets();
 };

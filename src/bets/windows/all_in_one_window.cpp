@@ -6,10 +6,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 #include "app/workbench.h"
@@ -65,8 +68,24 @@ QTableView* LinesView(QWidget* parent, const char* name, QAbstractTableModel* mo
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setStretchLastSection(true);
-    view->setMinimumWidth(view->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 34);
     return view;
+}
+
+// A column wide enough for its heading and for the given text.
+int ColumnWidthFor(const QTableView* view, int column, const QString& widest) {
+    // the cell's own margins as the style draws them
+    const int margin =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    return std::max(view->horizontalHeader()->sectionSizeHint(column),
+                    view->fontMetrics().horizontalAdvance(widest) + margin + 8);
+}
+
+// The whole view without a sideways scroll bar: its columns, frame and
+// upright scroll bar.
+int ViewWidthFor(const QTableView* view) {
+    int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < view->model()->columnCount(); ++c) width += view->columnWidth(c);
+    return width;
 }
 
 int ClampRows(size_t n) {
@@ -118,9 +137,10 @@ TfrmAllInOne::TfrmAllInOne(TWorkbench& workbench, QWidget* parent)
     spnMin_->setObjectName(QStringLiteral("spnMin"));
     spnMax_ = new QSpinBox(this);
     spnMax_->setObjectName(QStringLiteral("spnMax"));
-    for (QSpinBox* spin : {spnMin_, spnMax_}) spin->setRange(0, INT_MAX);
+    // A bet occurs at most once per line, so the count never exceeds the lines.
+    for (QSpinBox* spin : {spnMin_, spnMax_}) spin->setRange(0, 1);
     spnMin_->setValue(1);
-    spnMax_->setValue(INT_MAX);
+    spnMax_->setValue(1);
     auto* giveBack = AddButton("btnReturn", QStringLiteral("返回投注 >>"));
     connect(giveBack, &QPushButton::clicked, this, &TfrmAllInOne::ReturnToResult);
     auto* close = AddButton("btnClose", QStringLiteral("关闭"));
@@ -144,13 +164,31 @@ TfrmAllInOne::TfrmAllInOne(TWorkbench& workbench, QWidget* parent)
     grid->addLayout(sourceButtons, 2, 0);
     grid->addLayout(bounds, 2, 2);
     grid->setRowStretch(1, 1);
-    resize(760, 480);
+    grid->setColumnStretch(0, 1);
+
+    // A 14-match bet in full beside its count; the source lines take the rest.
+    const QString widestBet(kMatches, QLatin1Char('0'));
+    tblMerged_->horizontalHeader()->setStretchLastSection(false);
+    tblMerged_->setColumnWidth(0, ColumnWidthFor(tblMerged_, 0, widestBet));
+    tblMerged_->setColumnWidth(1, ColumnWidthFor(tblMerged_, 1, QStringLiteral("0000000")));
+    tblMerged_->setFixedWidth(ViewWidthFor(tblMerged_));
+    tblSource_->setColumnWidth(0, ColumnWidthFor(tblSource_, 0, QStringLiteral("0000000")));
+    tblSource_->setMinimumWidth(
+        tblSource_->columnWidth(0) + ColumnWidthFor(tblSource_, 1, widestBet) +
+        2 * tblSource_->frameWidth() + tblSource_->verticalScrollBar()->sizeHint().width());
+    resize(sizeHint().expandedTo(QSize(760, 480)));
 }
 
 TfrmAllInOne::~TfrmAllInOne() = default;
 
 void TfrmAllInOne::SourcesChanged() {
     static_cast<TLinesModel*>(sourceModel_)->Refresh();
+    // An upper bound at the top follows it: "all counts".
+    const bool top = spnMax_->value() == spnMax_->maximum();
+    const int lines = std::max(1, ClampRows(merger_.Sources().size()));
+    spnMin_->setMaximum(lines);
+    spnMax_->setMaximum(lines);
+    if (top) spnMax_->setValue(lines);
 }
 
 bool TfrmAllInOne::AddFiles(const QStringList& files) {

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -19,12 +20,15 @@ namespace {
 
 constexpr int kProbabilityRole = Qt::UserRole + 1;
 constexpr int kNumberWidth = 56;
+// Room between the number, the bar and the column's edge.
+constexpr int kBarGap = 4;
 
 // Cells take digits and one "."; with bars, the probability bar is drawn
 // right of the number.
 class TOddsCellDelegate final : public QStyledItemDelegate {
 public:
-    TOddsCellDelegate(QObject* parent, bool bars) : QStyledItemDelegate(parent), bars_(bars) {}
+    TOddsCellDelegate(QObject* parent, bool bars, int numberWidth)
+        : QStyledItemDelegate(parent), bars_(bars), numberWidth_(numberWidth) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override {
@@ -45,7 +49,7 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex&) const override {
         QRect r = option.rect;
-        if (bars_) r.setWidth(kNumberWidth);
+        if (bars_) r.setWidth(numberWidth_);
         editor->setGeometry(r);
     }
 
@@ -56,14 +60,15 @@ public:
             return;
         }
         QStyleOptionViewItem number = option;
-        number.rect.setWidth(kNumberWidth);
+        number.rect.setWidth(numberWidth_);
         QStyledItemDelegate::paint(painter, number, index);
         // "胜" red, "平" green, "负" blue, as the legend shows
         static const QColor colours[3] = {QColor(0xd9, 0x3a, 0x3a), QColor(0x2e, 0x9d, 0x4f),
                                           QColor(0x2f, 0x6d, 0xc8)};
         const int p = index.data(kProbabilityRole).toInt();
-        const QRect area = option.rect.adjusted(kNumberWidth + 4, 3, -2, -3);
+        const QRect area = option.rect.adjusted(numberWidth_ + kBarGap, 3, -kBarGap, -3);
         painter->save();
+        painter->setClipRect(option.rect);
         painter->fillRect(QRect(area.topLeft(), QSize(TOddsBackfill::BarWidth(p), area.height())),
                           colours[index.column() % 3]);
         painter->setPen(option.palette.color(QPalette::Text));
@@ -74,6 +79,7 @@ public:
 
 private:
     bool bars_;
+    int numberWidth_;
 };
 
 } // namespace
@@ -83,21 +89,22 @@ TOddsGrid::TOddsGrid(TWorkbench& workbench, QWidget* parent, bool bars)
     setObjectName(QStringLiteral("grdOdds"));
     setHorizontalHeaderLabels(
         {QStringLiteral("主胜"), QStringLiteral("平"), QStringLiteral("客胜")});
-    setItemDelegate(new TOddsCellDelegate(this, bars));
+    numberWidth_ =
+        std::max(kNumberWidth, fontMetrics().horizontalAdvance(QStringLiteral("00.000")) + 12);
+    setItemDelegate(new TOddsCellDelegate(this, bars, numberWidth_));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const int numberWidth =
-        std::max(kNumberWidth, fontMetrics().horizontalAdvance(QStringLiteral("00.000")) + 12);
     if (bars) {
+        // The columns follow the longest bar (UpdateBars), so that three of
+        // them and the match titles fit a small screen.
         horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        for (int c = 0; c < 3; ++c) setColumnWidth(c, kNumberWidth + TOddsBackfill::kBarLength + 8);
     } else {
         horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-        horizontalHeader()->setMinimumSectionSize(numberWidth);
+        horizontalHeader()->setMinimumSectionSize(numberWidth_);
     }
     filling_ = true;
     for (int r = 0; r < kMatches; ++r)
@@ -113,8 +120,13 @@ TOddsGrid::TOddsGrid(TWorkbench& workbench, QWidget* parent, bool bars)
     const auto titles = TLotteryDataView::OddsRowTitles(matches);
     for (int r = 0; r < kMatches; ++r)
         setVerticalHeaderItem(r, new QTableWidgetItem(FromUtf8(titles[static_cast<size_t>(r)])));
+    // All 14 rows always show; a bar grid narrower than its bars scrolls
+    // sideways, under the last row.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMinimumHeight(horizontalHeader()->sizeHint().height() +
-                     kMatches * verticalHeader()->defaultSectionSize() + 4);
+                     kMatches * verticalHeader()->defaultSectionSize() + 2 * frameWidth() +
+                     (bars ? horizontalScrollBar()->sizeHint().height() : 0));
+    if (!bars) setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QTableWidget::itemChanged, this, [this] {
         if (filling_) return;
         UpdateBars();
@@ -159,9 +171,36 @@ void TOddsGrid::focusOutEvent(QFocusEvent* event) {
     emit FocusLeft();
 }
 
+QSize TOddsGrid::sizeHint() const {
+    int columns = 0;
+    for (int c = 0; c < columnCount(); ++c) columns += ColumnWidthWanted(c);
+    return {2 * frameWidth() + verticalHeader()->sizeHint().width() + columns, minimumHeight()};
+}
+
+QSize TOddsGrid::minimumSizeHint() const {
+    if (!bars_) return sizeHint();
+    // Narrower, the bars scroll; the numbers and the titles stay.
+    return {2 * frameWidth() + verticalHeader()->sizeHint().width() +
+                columnCount() * (numberWidth_ + 2 * kBarGap),
+            minimumHeight()};
+}
+
+int TOddsGrid::ColumnWidthWanted(int column) const {
+    const int title = horizontalHeader()->sectionSizeHint(column);
+    if (!bars_) return std::max(numberWidth_, title);
+    return std::max(BarColumnWidth(), title);
+}
+
+int TOddsGrid::BarColumnWidth() const {
+    // The number, the longest bar or at least room for "100 %" written on it.
+    const int text = fontMetrics().horizontalAdvance(QStringLiteral("100 %")) + 2 * kBarGap;
+    return numberWidth_ + kBarGap + std::max(TOddsBackfill::BarWidth(longest_), text) + 2;
+}
+
 void TOddsGrid::UpdateBars() {
     if (!bars_) return;
     const TOddsCells cells = Cells();
+    longest_ = 0;
     filling_ = true;
     for (int r = 0; r < kMatches; ++r)
         for (int c = 0; c < 3; ++c) {
@@ -170,9 +209,19 @@ void TOddsGrid::UpdateBars() {
             const double odds = TEuroBet::ReadOddsValue(cell, v) && v > 0
                                     ? static_cast<double>(v) / kCurrencyOne
                                     : TOddsBackfill::kMissingOdds;
-            item(r, c)->setData(kProbabilityRole, TOddsBackfill::Probability(odds));
+            const int p = TOddsBackfill::Probability(odds);
+            longest_ = std::max(longest_, p);
+            item(r, c)->setData(kProbabilityRole, p);
         }
     filling_ = false;
+    const int width = BarColumnWidth();
+    bool wider = false;
+    for (int c = 0; c < columnCount(); ++c) {
+        const int wanted = std::max(width, horizontalHeader()->sectionSizeHint(c));
+        wider = wider || wanted > columnWidth(c);
+        setColumnWidth(c, wanted);
+    }
+    if (wider) updateGeometry();
 }
 
 } // namespace velquor

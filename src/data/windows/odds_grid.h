@@ -28,6 +28,11 @@ public:
     // Ends an edit in progress so that its text counts.
     void CommitEdit();
 
+    // Wide enough for the titles and every column: bars as long as the
+    // highest probability asks, else numbers; all 14 rows high.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // A cell's text changed.
     void Edited();
@@ -38,8 +43,12 @@ protected:
 
 private:
     void UpdateBars();
+    int ColumnWidthWanted(int column) const;
+    int BarColumnWidth() const;
     bool bars_;
     bool filling_ = false;
+    int numberWidth_ = 0;
+    int longest_ = 0; // the highest probability shown, percent
 };
 
 } // namespace velquor

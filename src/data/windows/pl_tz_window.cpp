@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "data/windows/pl_edit_window.h"
 #include "ui/message_box.h"
 #include "ui/widget_util.h"
+#include "ui/window_fit.h"
 
 namespace velquor {
 
@@ -61,6 +61,8 @@ TfrmPLTZ::TfrmPLTZ(TWorkbench& workbench, QWidget* parent)
     edtResult_->setReadOnly(true);
     lblCount_ = new QLabel(this);
     lblCount_->setObjectName(QStringLiteral("lblCount"));
+    lblCount_->setMinimumWidth(
+        lblCount_->fontMetrics().horizontalAdvance(QStringLiteral("4782969 注")));
 
     auto* btnImportFile = NewButton(this, "btnImportFile", QStringLiteral("导入文件"), false);
     auto* btnSaveFile = NewButton(this, "btnSaveFile", QStringLiteral("保存文件"), false);
@@ -116,8 +118,6 @@ TfrmPLTZ::TfrmPLTZ(TWorkbench& workbench, QWidget* parent)
     layout->addLayout(range);
     layout->addLayout(result);
     layout->addLayout(buttons);
-    grid_->setMinimumWidth(grid_->verticalHeader()->sizeHint().width() + 3 * grid_->columnWidth(0) +
-                           2 * grid_->frameWidth() + 4);
 
     // the last grid and threshold come back
     TSettings& config = *workbench_.Config;
@@ -127,6 +127,7 @@ TfrmPLTZ::TfrmPLTZ(TWorkbench& workbench, QWidget* parent)
     SetRange(config.ReadInteger(TOddsBackfill::kSection, TOddsBackfill::kRangeKey,
                                 TOddsBackfill::kDefaultRange));
     Recompute();
+    FitToScreen(*this);
 }
 
 void TfrmPLTZ::SetRange(int percent) {
@@ -143,6 +144,11 @@ void TfrmPLTZ::Recompute() {
     const TOddsBackfillResult r = TOddsBackfill::Compound(grid_->Cells(), trbRange_->value());
     edtResult_->setText(QString::fromStdString(r.Compound));
     lblCount_->setText(QString::number(r.Bets) + QStringLiteral(" 注"));
+    // Longer bars widen the grid's columns; the window follows as far as the screen allows.
+    if (isVisible()) {
+        const int wanted = FittedSize(*this, sizeHint()).width();
+        if (wanted > width()) resize(wanted, height());
+    }
 }
 
 bool TfrmPLTZ::LoadFile(const QString& file) {

@@ -5,6 +5,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QButtonGroup>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -38,6 +39,35 @@ namespace {
 constexpr char kStatSection[] = "LotStat";
 constexpr char kDefaultIssuesKey[] = "DefaultIssues";
 constexpr int kDefaultIssues = 30;
+// Issue labels beyond this many would crowd each other out; every n-th is shown.
+constexpr int kMostIssueLabels = 15;
+// Ticks on a value axis, at most.
+constexpr int kMostTicks = 10;
+
+// Values and counts are whole numbers: the axis runs from a whole step at or
+// below lo (0 at most) to one at or above hi, labelled at every step.
+void WholeNumberAxis(QValueAxis* axis, int64_t lo, int64_t hi) {
+    lo = std::min<int64_t>(lo, 0);
+    hi = std::max(hi, lo + 1);
+    int64_t step = 1;
+    for (int64_t scale = 1; (hi - lo + step - 1) / step > kMostTicks; scale *= 10) {
+        for (const int64_t m : {1, 2, 5}) {
+            step = m * scale;
+            if ((hi - lo + step - 1) / step <= kMostTicks) break;
+        }
+    }
+    const auto floorTo = [step](int64_t v) {
+        return v >= 0 ? v / step * step : -((-v + step - 1) / step * step);
+    };
+    const int64_t from = floorTo(lo);
+    const int64_t to = -floorTo(-hi);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(static_cast<qreal>(step));
+    axis->setMinorTickCount(0);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setRange(static_cast<qreal>(from), static_cast<qreal>(to));
+}
 
 // The wait cursor for as long as it lives.
 class TWaitCursor {
@@ -271,16 +301,23 @@ void TfrmFltAssistantBase::DrawTrend() {
         labels << FromUtf8(run_.Values[i].Issue);
     }
     chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
+    // One point per issue; the issue labels stand upright, every n-th of them
+    // when there are too many to read side by side.
+    auto* x = new QCategoryAxis;
+    x->setObjectName(QStringLiteral("axsIssue"));
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     x->setLabelsAngle(-90);
+    const int count = static_cast<int>(labels.size());
+    const int every = std::max(1, (count + kMostIssueLabels - 1) / kMostIssueLabels);
+    x->setStartValue(-0.5);
+    for (int i = 0; i < count; i += every) x->append(labels[i], i);
+    x->setRange(-0.5, std::max(count, 1) - 0.5);
     auto* y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%g"));
-    if (!run_.Values.empty()) {
-        const qreal lo = static_cast<qreal>(run_.MinValue / kAssistantFixedOne);
-        const qreal hi = static_cast<qreal>(run_.MaxValue / kAssistantFixedOne);
-        y->setRange(lo - 1, hi + 1);
-    }
+    y->setObjectName(QStringLiteral("axsValue"));
+    if (run_.Values.empty())
+        WholeNumberAxis(y, 0, 1);
+    else
+        WholeNumberAxis(y, run_.MinValue / kAssistantFixedOne, run_.MaxValue / kAssistantFixedOne);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -308,8 +345,8 @@ void TfrmFltAssistantBase::DrawHistogram() {
     auto* x = new QBarCategoryAxis;
     x->append(labels);
     auto* y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->setRange(0, highest + 1);
+    y->setObjectName(QStringLiteral("axsCount"));
+    WholeNumberAxis(y, 0, highest);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);

@@ -41,6 +41,7 @@
 #include "ui/message_box.h"
 #include "ui/progress_window.h"
 #include "ui/widget_util.h"
+#include "ui/window_fit.h"
 
 namespace velquor {
 
@@ -127,7 +128,7 @@ TfrmFltSupMedia::TfrmFltSupMedia(TWorkbench& workbench, QWidget* parent)
     TLastInput(*workbench.Config, QString::fromLatin1(kSection))
         .Restore({rdbEditMod_, rdbModifyMod_});
     Refresh(-1);
-    resize(sizeHint().expandedTo(QSize(1020, 600)));
+    resize(FittedSize(*this, sizeHint().expandedTo(QSize(1000, 600))));
 }
 
 TfrmFltSupMedia::~TfrmFltSupMedia() = default;
@@ -258,17 +259,20 @@ void TfrmFltSupMedia::BuildRowControls(QWidget* area) {
     auto* tools = new QGridLayout;
     tools->addWidget(btnImport, 0, 0);
     tools->addWidget(btnExport, 0, 1);
+    tools->addWidget(btnAide, 0, 2);
     tools->addWidget(btnValidate, 1, 0);
     tools->addWidget(btnStat, 1, 1);
-    tools->addWidget(btnAide, 2, 0);
+    // Keep, delete and the edit mode share a row, so that the window fits a 768-pixel screen.
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(actionRow);
+    choices->addWidget(modeBox, 1);
 
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(name);
     layout->addWidget(fraChip_, 1);
     layout->addLayout(ranges);
-    layout->addWidget(actionRow);
-    layout->addWidget(modeBox);
+    layout->addLayout(choices);
     layout->addLayout(tools);
 }
 

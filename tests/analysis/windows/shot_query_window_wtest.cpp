@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -76,6 +77,7 @@ private slots:
     void twelveHitsPayNothing();
     void refusals();
     void codeEntryAndLastChip();
+    void listColumnsHoldTheirTexts();
 };
 
 void TShotQueryWindowTest::drawOfTheIssueWinsAndExports() {
@@ -208,4 +210,24 @@ void TShotQueryWindowTest::codeEntryAndLastChip() {
 }
 
 VELQUOR_WINDOW_TEST(TShotQueryWindowTest);
+void TShotQueryWindowTest::listColumnsHoldTheirTexts() {
+    Fixture f;
+    f.workbench.CurrentStore->AddText(kDraw);
+    TMessageBox::TScript script;
+    f.Open();
+    Press(*f.window, "btnQuery");
+    auto* list = Find<QTableView>(*f.window, "lvwQuery");
+    QCOMPARE(list->model()->rowCount(), 1);
+    const QFontMetrics fm = list->fontMetrics();
+    // a record number of seven digits beside the prize icon, bets in full
+    const int icon = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    QVERIFY2(list->columnWidth(0) > icon + fm.horizontalAdvance(QStringLiteral("8888888")) + 8,
+             qPrintable(QString::number(list->columnWidth(0))));
+    for (int c = 1; c <= 2; ++c)
+        QVERIFY2(list->columnWidth(c) >
+                     fm.horizontalAdvance(list->model()->index(0, c).data().toString()) + 8,
+                 qPrintable(QString::number(list->columnWidth(c))));
+    QVERIFY(list->columnWidth(3) > fm.horizontalAdvance(QStringLiteral("中 12 场")) + 8);
+}
+
 #include "shot_query_window_wtest.moc"

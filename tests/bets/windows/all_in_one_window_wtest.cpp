@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -62,6 +63,7 @@ class TAllInOneWindowTest : public QObject {
 private slots:
     void mergeAFileWithItselfAndReturn();
     void mergedListSortsByColumn();
+    void mergedBetsInFullAndBoundByLines();
     void currentResultAndSaving();
     void refusals_data();
     void refusals();
@@ -113,6 +115,28 @@ void TAllInOneWindowTest::mergedListSortsByColumn() {
     QCOMPARE(f.Rows("tblMerged").front(), QStringLiteral("00000000000000|1"));
     clickColumn(0);
     QCOMPARE(f.Rows("tblMerged").front(), QStringLiteral("33333333333333|2"));
+}
+
+void TAllInOneWindowTest::mergedBetsInFullAndBoundByLines() {
+    Fixture f;
+    auto* max = f.Find<QSpinBox>("spnMax");
+    const QString file = f.File("a.txt", "01310103101310\r\n(01)3101031013101\r\n");
+    QVERIFY(f.window->AddFiles({file, file, file}));
+    // a bet is counted at most once per line
+    QCOMPARE(max->maximum(), 6);
+    QCOMPARE(max->value(), 6);
+    f.Click("btnMerge");
+    auto* view = f.Find<QTableView>("tblMerged");
+    const QFontMetrics fm = view->fontMetrics();
+    QVERIFY2(view->columnWidth(0) > fm.horizontalAdvance(QStringLiteral("01310103101310")) + 8,
+             qPrintable(QString::number(view->columnWidth(0))));
+    // the count column is as wide as its heading or a long count, not the rest of the list
+    QVERIFY(view->columnWidth(1) <= std::max(view->horizontalHeader()->sectionSizeHint(1),
+                                             fm.horizontalAdvance(QStringLiteral("0000000")) + 20));
+    QVERIFY(view->columnViewportPosition(1) + view->columnWidth(1) <= view->viewport()->width());
+    QVERIFY(!view->horizontalScrollBar()->isVisible());
+    f.Click("btnClear");
+    QCOMPARE(max->maximum(), 1);
 }
 
 void TAllInOneWindowTest::currentResultAndSaving() {

@@ -1,5 +1,6 @@
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -9,7 +10,9 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QValueAxis>
 
+#include <cmath>
 #include <memory>
 
 #include "data/windows/data_window_fixture.h"
@@ -89,6 +92,7 @@ private slots:
     void cancelReturnsNothing();
     void rangeWithoutDrawsReturnsNothing();
     void viewsOfTheToleranceAssistant();
+    void chartsCountInWholeNumbers();
     void totalToleranceOfTheScheme();
     void refreshFollowsTheBoxes();
     void withoutDatabase();
@@ -233,6 +237,72 @@ void TFltAssistantWindowTest::viewsOfTheToleranceAssistant() {
     QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("chtStat"));
     QCOMPARE(Chart(window)->series().size(), 1);
     QVERIFY(qobject_cast<QLineSeries*>(Chart(window)->series().first()));
+}
+
+namespace {
+
+// The value axis of the chart's only series: whole-number ticks and labels,
+// from at most lo to at least hi.
+void CheckWholeNumberAxis(QChart* chart, qreal lo, qreal hi) {
+    QValueAxis* axis = nullptr;
+    for (QAbstractAxis* a : chart->series().first()->attachedAxes())
+        if (a->orientation() == Qt::Vertical) axis = qobject_cast<QValueAxis*>(a);
+    QVERIFY(axis);
+    QCOMPARE(axis->labelFormat(), QStringLiteral("%d"));
+    QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
+    QVERIFY(axis->tickInterval() >= 1);
+    QCOMPARE(axis->tickInterval(), std::round(axis->tickInterval()));
+    QCOMPARE(axis->min(), std::round(axis->min()));
+    QCOMPARE(axis->max(), std::round(axis->max()));
+    QVERIFY2(axis->min() >= 0 && axis->min() <= lo && axis->max() >= hi,
+             qPrintable(QStringLiteral("%1..%2").arg(axis->min()).arg(axis->max())));
+}
+
+} // namespace
+
+void TFltAssistantWindowTest::chartsCountInWholeNumbers() {
+    Draws home;
+    // forty issues with a draw each
+    const char* const draws[] = {"31031031031031", "11111111111111", "33333333333333"};
+    for (int i = 1; i <= 40; ++i)
+        home.AddIssue(QStringLiteral("2023%1").arg(i, 3, 10, QLatin1Char('0')).toStdString(),
+                      "2023-01-01 20:00:00", draws[i % 3]);
+    home.workbench.CurrentIssue = "2024005";
+    home.workbench.Config->WriteInteger("LotStat", "DefaultIssues", 45);
+    TfrmFltErrAssistant window(home.workbench, home.filter, QStringLiteral("定位过滤"), 1234);
+    window.resize(900, 560);
+    window.show();
+    window.Query();
+    auto* line = qobject_cast<QLineSeries*>(Chart(window)->series().first());
+    QVERIFY(line);
+    QCOMPARE(line->count(), 44);
+    qreal lo = 99, hi = -99;
+    for (const QPointF& p : line->points()) {
+        lo = std::min(lo, p.y());
+        hi = std::max(hi, p.y());
+    }
+    CheckWholeNumberAxis(Chart(window), lo, hi);
+    // the issue labels: few enough to stand side by side, each an issue of the run
+    QCategoryAxis* issues = nullptr;
+    for (QAbstractAxis* a : line->attachedAxes())
+        if (a->orientation() == Qt::Horizontal) issues = qobject_cast<QCategoryAxis*>(a);
+    QVERIFY(issues);
+    const QStringList labels = issues->categoriesLabels();
+    QVERIFY2(labels.size() >= 10 && labels.size() <= 15, qPrintable(labels.join(' ')));
+    QCOMPARE(labels.first(), QStringLiteral("23001"));
+    for (const QString& label : labels)
+        QVERIFY2(label.size() == 5 && (label.startsWith("23") || label.startsWith("24")),
+                 qPrintable(label));
+    QCOMPARE(issues->min(), -0.5);
+    QCOMPARE(issues->max(), 43.5);
+
+    Press(window, "btnHistogram");
+    auto* bars = qobject_cast<QBarSeries*>(Chart(window)->series().first());
+    QVERIFY(bars);
+    qreal highest = 0;
+    for (int i = 0; i < bars->barSets().first()->count(); ++i)
+        highest = std::max(highest, bars->barSets().first()->at(i));
+    CheckWholeNumberAxis(Chart(window), 0, highest);
 }
 
 void TFltAssistantWindowTest::totalToleranceOfTheScheme() {

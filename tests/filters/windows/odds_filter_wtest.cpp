@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <fstream>
@@ -78,6 +79,7 @@ class TOddsFilterWindowsTest : public QObject {
 private slots:
     void euroBetWindowBuildsAndShowsItsText();
     void euroBetWindowRefusals();
+    void euroBetGridShowsAllColumns();
     void oddFzWindowLines();
     void oddFzWindowRefusals();
     void mainWindowRowsRunTheOddsFilters();
@@ -135,6 +137,27 @@ void TOddsFilterWindowsTest::euroBetWindowBuildsAndShowsItsText() {
     Click(window, QStringLiteral("btnSaveFile"));
     QCOMPARE(velquor::TEuroBet::ReadOddsFile(home.Path(QStringLiteral("saved.pl")).toStdString()),
              Odds());
+}
+
+void TOddsFilterWindowsTest::euroBetGridShowsAllColumns() {
+    Home home;
+    // long team names make the widest row titles
+    home.AddMatch("2024004", 2, "布莱克本流浪者", "门兴格拉德巴赫");
+    TfrmFltEuroBet window(home.workbench);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* grid = window.Grid();
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    QVERIFY(!grid->verticalScrollBar()->isVisible());
+    // the away odds ("客胜") lie inside the grid
+    QVERIFY2(grid->columnViewportPosition(2) + grid->columnWidth(2) <= grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 + %2 > %3")
+                            .arg(grid->columnViewportPosition(2))
+                            .arg(grid->columnWidth(2))
+                            .arg(grid->viewport()->width())));
+    for (int c = 0; c < 3; ++c)
+        QVERIFY(grid->columnWidth(c) >=
+                grid->fontMetrics().horizontalAdvance(QStringLiteral("00.00")));
 }
 
 void TOddsFilterWindowsTest::euroBetWindowRefusals() {
