@@ -979,10 +979,7 @@ void TfrmMain::Generate() {
 
 void TfrmMain::SetCurrentIssue(const std::string& issue) {
     workbench_.CurrentIssue = issue;
-    TArrTeamVs matches;
-    if (workbench_.Db && workbench_.Db->IsOpen() && !issue.empty())
-        matches = TLotIssue(*workbench_.Db).GetMatches(issue);
-    fraChip_->SetIssueMatches(matches);
+    fraChip_->ShowIssue(workbench_.Db.get(), issue);
 }
 
 void TfrmMain::BuildStatusBar() {

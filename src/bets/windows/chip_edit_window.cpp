@@ -38,6 +38,7 @@ TfrmChipEditBase::TfrmChipEditBase(TWorkbench& workbench, const QString& name,
     grpChip_ = new QGroupBox(QStringLiteral("投注结果(&C)"), this);
     grpChip_->setObjectName(QStringLiteral("grpChip"));
     fraChip_ = new TfraLotCodeChip(grpChip_);
+    fraChip_->ShowIssue(workbench_.Db.get(), workbench_.CurrentIssue);
     lblInfo_ = new QLabel(grpChip_);
     lblInfo_->setObjectName(QStringLiteral("lblInfo"));
     auto* group = new QVBoxLayout(grpChip_);
