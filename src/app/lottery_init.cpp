@@ -138,6 +138,7 @@ bool TLotteryInit::Run(TWorkbench& workbench, const std::optional<std::string>& 
     const auto& f = workbench.Folder;
     auto& n = workbench.Names;
     n.HelpFile = f.ProgramPath("zodor.uda");
+    n.HelpFolder = f.ProgramPath("Help");
     n.CurResult = f.ProgramPath("~CurTZ.tmp");
     n.FltResult = f.ProgramPath("~FltTZ.tmp");
     n.TempResult = f.ProgramPath("~TempTZ.tmp");

@@ -27,6 +27,7 @@ struct TWorkingNames {
     std::filesystem::path LastBat;     // "LastBat.tmp"
     std::filesystem::path FltCheck;    // "~FltCheck.htm"
     std::filesystem::path HelpFile;    // "zodor.uda"
+    std::filesystem::path HelpFolder;  // "Help": "<topic>.html" per window, from share/velquor/Help
     std::filesystem::path MediaTemplate;
     std::filesystem::path CompTemplate;
 };

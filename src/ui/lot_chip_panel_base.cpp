@@ -173,6 +173,12 @@ void TfraLotChipBase::SetIssueMatches(const TArrTeamVs& matches) {
     SetMatchNames(std::move(names));
 }
 
+void TfraLotChipBase::ShowIssue(TdmLottery* db, const std::string& issue) {
+    auto names = std::make_shared<TListMatchNames>();
+    names->SetIssue(db, issue);
+    SetMatchNames(std::move(names));
+}
+
 void TfraLotChipBase::RefreshTeams() {
     for (int m = 0; m < kMatches; ++m) teams_[m]->SetLine(names_->TeamLine(m));
 }

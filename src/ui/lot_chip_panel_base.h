@@ -72,6 +72,9 @@ public:
     // The teams of an issue's matches (GetMatches); "主队" and "客队" where
     // the issue has no match.
     void SetIssueMatches(const TArrTeamVs& matches);
+    // The teams of the issue's matches as the database holds them (the
+    // default names without an open database or an issue).
+    void ShowIssue(TdmLottery* db, const std::string& issue);
     const TMatchNames& MatchNames() const { return *names_; }
     // Shows the provider's current names again.
     void RefreshTeams();

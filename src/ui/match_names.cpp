@@ -32,6 +32,12 @@ void TListMatchNames::SetMatches(const TArrTeamVs& matches) {
                  QString::fromStdString(m.sVisitTeam));
 }
 
+void TListMatchNames::SetIssue(TdmLottery* db, const std::string& issue) {
+    TArrTeamVs matches;
+    if (db && db->IsOpen() && !issue.empty()) matches = TLotIssue(*db).GetMatches(issue);
+    SetMatches(matches);
+}
+
 void TListMatchNames::Clear() {
     teams_ = {};
 }

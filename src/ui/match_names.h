@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 
 #include "core/lottery.h"
 #include "data/lot_issue.h"
@@ -33,6 +34,9 @@ public:
     // The ticket's names of an issue's matches (GetMatches), by position;
     // positions the issue lacks keep the default names.
     void SetMatches(const TArrTeamVs& matches);
+    // The names of the issue's matches in the database; the default names
+    // when there is no open database or no issue.
+    void SetIssue(TdmLottery* db, const std::string& issue);
     void Clear();
 
 private:

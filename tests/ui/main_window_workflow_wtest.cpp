@@ -601,9 +601,15 @@ void TMainWindowWorkflowTest::actionsAndShortcuts() {
         QCOMPARE(action->shortcut(), k.key);
         QVERIFY2(run.window->actions().contains(action), k.action);
     }
-    for (const char* later :
-         {"actPrint", "actHelp", "mnuAbout", "actBatchFilter", "actResultCodeStat"})
+    for (const char* later : {"actPrint", "mnuAbout", "actBatchFilter", "actResultCodeStat"})
         QVERIFY2(!run.Action(later)->isEnabled(), later);
+    {
+        // F1 without the help pages says so, as the windows' help buttons do.
+        TMessageBox::TScript script;
+        QCOMPARE(run.Action("actHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+        run.Action("actHelp")->trigger();
+        QCOMPARE(script.LastText(), QStringLiteral("对不起，帮助文档还未安装！"));
+    }
     // The result windows are on the column menu, the context menu and the menu bar.
     auto* columnMenu = run.Find<QMenu>("mnuResult");
     auto* barMenu = run.Find<QMenu>("mnuResultMain");

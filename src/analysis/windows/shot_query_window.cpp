@@ -22,6 +22,7 @@
 #include "core/text_codec.h"
 #include "data/lot_issue.h"
 #include "ui/file_dialog.h"
+#include "ui/help.h"
 #include "ui/lot_ds_chip_panel.h"
 #include "ui/message_box.h"
 
@@ -171,11 +172,7 @@ void TfrmBaseShotQuery::BuildLayout(QWidget* codeEntry) {
     connect(btnQuery_, &QPushButton::clicked, this, &TfrmBaseShotQuery::Query);
     connect(actQuery, &QAction::triggered, this, &TfrmBaseShotQuery::AskExportQuery);
     connect(actBets, &QAction::triggered, this, &TfrmBaseShotQuery::AskExportBets);
-    connect(btnHelp, &QPushButton::clicked, this, [this] {
-        TMessageBox::ShowInformation(
-            this, QStringLiteral("选择开奖期号或录入查询号码（* 表示任意结果，# 表示不中），"
-                                 "设定命中场数范围后按“中奖查询”。"));
-    });
+    ConnectHelp(*this, btnHelp, Workbench().Names.HelpFolder);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbxIssue_, &QComboBox::currentIndexChanged, this, &TfrmBaseShotQuery::IssueChanged);
 }

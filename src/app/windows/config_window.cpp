@@ -20,6 +20,7 @@
 
 #include "app/system_info.h"
 #include "app/workbench.h"
+#include "ui/help.h"
 #include "ui/message_box.h"
 #include "ui/select_dir_dialog.h"
 #include "ui/widget_util.h"
@@ -29,7 +30,6 @@ namespace velquor {
 namespace {
 
 constexpr const char* kMsgDisplaySettings = "请使用桌面环境自带的显示设置工具调整分辨率和字体。";
-constexpr const char* kMsgHelpMissing = "对不起，帮助文档暂时不能使用！";
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
@@ -76,8 +76,7 @@ TfrmConfig::TfrmConfig(TWorkbench& workbench, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &TfrmConfig::accept);
     connect(apply, &QPushButton::clicked, this, &TfrmConfig::Apply);
     connect(cancel, &QPushButton::clicked, this, &TfrmConfig::reject);
-    connect(help, &QPushButton::clicked, this,
-            [this] { TMessageBox::ShowInformation(this, QString::fromUtf8(kMsgHelpMissing)); });
+    ConnectHelp(*this, help, workbench_.Names.HelpFolder);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pageConfig_);

@@ -56,6 +56,7 @@
 #include "filters/windows/sup_flt_rows.h"
 #include "filters/windows/template_editor_window.h"
 #include "ui/file_dialog.h"
+#include "ui/help.h"
 #include "ui/last_input.h"
 #include "ui/lot_fs_chip_panel.h"
 #include "ui/message_box.h"
@@ -704,7 +705,9 @@ void TfrmMain::BuildMenus() {
     QMenu* help = menuBar()->addMenu(QStringLiteral("使用帮助(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     help->setToolTipsVisible(true);
-    help->addAction(LaterAction("actHelp", QStringLiteral("帮助"), QKeySequence(Qt::Key_F1)));
+    help->addAction(
+        ConnectHelp(*this, NewAction("actHelp", QStringLiteral("帮助"), QKeySequence(Qt::Key_F1)),
+                    workbench_.Names.HelpFolder));
     help->addSeparator();
     help->addAction(LaterAction("actHelpHomePage", QStringLiteral("公司主页")));
     help->addAction(LaterAction("actHelpGuestBook", QStringLiteral("留言板")));
@@ -979,10 +982,7 @@ void TfrmMain::Generate() {
 
 void TfrmMain::SetCurrentIssue(const std::string& issue) {
     workbench_.CurrentIssue = issue;
-    TArrTeamVs matches;
-    if (workbench_.Db && workbench_.Db->IsOpen() && !issue.empty())
-        matches = TLotIssue(*workbench_.Db).GetMatches(issue);
-    fraChip_->SetIssueMatches(matches);
+    fraChip_->ShowIssue(workbench_.Db.get(), issue);
 }
 
 void TfrmMain::BuildStatusBar() {

@@ -2,18 +2,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/workbench.h"
 #include "bets/chip_edit.h"
 #include "data/lottery_data_view.h"
+#include "ui/help.h"
 #include "ui/last_input.h"
 #include "ui/lot_code_chip_panel.h"
 #include "ui/message_box.h"
@@ -38,6 +36,7 @@ TfrmChipEditBase::TfrmChipEditBase(TWorkbench& workbench, const QString& name,
     grpChip_ = new QGroupBox(QStringLiteral("投注结果(&C)"), this);
     grpChip_->setObjectName(QStringLiteral("grpChip"));
     fraChip_ = new TfraLotCodeChip(grpChip_);
+    fraChip_->ShowIssue(workbench_.Db.get(), workbench_.CurrentIssue);
     lblInfo_ = new QLabel(grpChip_);
     lblInfo_->setObjectName(QStringLiteral("lblInfo"));
     auto* group = new QVBoxLayout(grpChip_);
@@ -53,7 +52,7 @@ TfrmChipEditBase::TfrmChipEditBase(TWorkbench& workbench, const QString& name,
     auto* cancel = Button(this, "btnCancel", QStringLiteral("取消"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* help = Button(this, "btnHelp", QStringLiteral("帮助"));
-    connect(help, &QPushButton::clicked, this, &TfrmChipEditBase::ShowHelp);
+    ConnectHelp(*this, help, workbench_.Names.HelpFolder);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -90,14 +89,6 @@ void TfrmChipEditBase::Confirm() {
         return;
     }
     accept();
-}
-
-void TfrmChipEditBase::ShowHelp() {
-    const QString file = QString::fromStdString(workbench_.Names.HelpFile.string());
-    if (!file.isEmpty() && QFileInfo::exists(file) &&
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        return;
-    TMessageBox::ShowInformation(this, QStringLiteral("对不起，帮助文档还未安装！"));
 }
 
 TfrmChipEdit::TfrmChipEdit(TWorkbench& workbench, QWidget* parent)

@@ -42,7 +42,6 @@ protected:
 
 private:
     void ShowSize();
-    void ShowHelp();
 
     TWorkbench& workbench_;
     bool demandComplete_;

@@ -54,8 +54,7 @@ QString FromZone(int zone) {
 std::array<QCheckBox*, kMatches> IssueMatchBoxes(TWorkbench& workbench, QWidget* parent,
                                                  const QString& prefix) {
     TListMatchNames names;
-    if (workbench.Db && workbench.Db->IsOpen() && !workbench.CurrentIssue.empty())
-        names.SetMatches(TLotIssue(*workbench.Db).GetMatches(workbench.CurrentIssue));
+    names.SetIssue(workbench.Db.get(), workbench.CurrentIssue);
     std::array<QCheckBox*, kMatches> boxes{};
     for (int m = 0; m < kMatches; ++m) {
         auto* box =

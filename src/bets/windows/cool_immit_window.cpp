@@ -58,8 +58,7 @@ TfrmCoolImmit::TfrmCoolImmit(TWorkbench& workbench, QWidget* parent)
     row->addWidget(cbxMax_);
     ExtraArea()->addLayout(row);
 
-    if (workbench.Db && workbench.Db->IsOpen() && !workbench.CurrentIssue.empty())
-        Panel()->SetIssueMatches(TLotIssue(*workbench.Db).GetMatches(workbench.CurrentIssue));
+    Panel()->ShowIssue(workbench.Db.get(), workbench.CurrentIssue);
     connect(Panel(), &TfraLotCodeChip::changed, this, &TfrmCoolImmit::DropDisabledCodes);
     TLastInput(*workbench_.Config, objectName()).RestoreSize(this);
 }

@@ -75,6 +75,7 @@ TfrmFltCallback::TfrmFltCallback(TWorkbench& workbench, QWidget* parent)
 
     fraPattern_ = new TfraLotDsChip(this);
     fraPattern_->setObjectName(QStringLiteral("fraPattern"));
+    fraPattern_->ShowIssue(workbench.Db.get(), workbench.CurrentIssue);
 
     auto* query = AddButton("btnQuery", QStringLiteral("查询选择"));
     connect(query, &QPushButton::clicked, this, &TfrmFltCallback::QuerySelect);

@@ -20,8 +20,7 @@ TfrmFZDJSet::TfrmFZDJSet(TWorkbench& workbench, QWidget* parent)
     : TfrmChipGroupSetBase(workbench, QStringLiteral("frmFZDJSet"), QStringLiteral("分组叠加设置"),
                            parent) {
     TListMatchNames names;
-    if (workbench.Db && workbench.Db->IsOpen() && !workbench.CurrentIssue.empty())
-        names.SetMatches(TLotIssue(*workbench.Db).GetMatches(workbench.CurrentIssue));
+    names.SetIssue(workbench.Db.get(), workbench.CurrentIssue);
 
     auto* frame = new QGroupBox(QStringLiteral("号码排名"), FamilyArea());
     frame->setObjectName(QStringLiteral("fraRank"));

@@ -31,6 +31,7 @@
 #include "filters/filter_factory.h"
 #include "filters/windows/flt_assistant_window.h"
 #include "ui/file_dialog.h"
+#include "ui/help.h"
 #include "ui/message_box.h"
 #include "ui/widget_util.h"
 
@@ -41,7 +42,6 @@ namespace {
 constexpr const char* kValidateSection = "frmFltValidate";
 constexpr const char* kBetKey = "edtAChip";
 const QString kFltFilter = QStringLiteral("过滤设置文件(*.flt)");
-constexpr std::string_view kHelpLater = "帮助将随程序的帮助文件一起提供。";
 constexpr std::string_view kBatchLater =
     "批量过滤助手需要批量方案过滤的样本窗口，将随批量过滤一起提供。";
 
@@ -109,8 +109,7 @@ TfrmFltBase::TfrmFltBase(TWorkbench& workbench, QWidget* parent)
     auto* btnHelp = NewButton(this, "btnHelp", QStringLiteral("帮 助"), false);
     auto* btnOK = NewButton(this, "btnOK", QStringLiteral("确 定"), false);
     auto* btnClose = NewButton(this, "btnClose", QStringLiteral("关 闭"), false);
-    btnHelp->setEnabled(false);
-    btnHelp->setToolTip(FromUtf8(kHelpLater));
+    ConnectHelp(*this, btnHelp, Workbench().Names.HelpFolder);
     btnLoad->setToolTip(QStringLiteral("从过滤设置文件(*.flt)调出过滤条件"));
     btnSave->setToolTip(QStringLiteral("把过滤条件保存到过滤设置文件(*.flt)"));
 

@@ -66,8 +66,7 @@ TfrmFzFltBase::TfrmFzFltBase(TWorkbench& workbench, QWidget* parent)
 
 std::array<QCheckBox*, kMatches> TfrmFzFltBase::MatchBoxes(QWidget* parent, const QString& prefix) {
     TListMatchNames names;
-    if (Workbench().Db && Workbench().Db->IsOpen() && !CurrentIssue().empty())
-        names.SetMatches(TLotIssue(*Workbench().Db).GetMatches(CurrentIssue()));
+    names.SetIssue(Workbench().Db.get(), CurrentIssue());
     std::array<QCheckBox*, kMatches> boxes{};
     for (int m = 0; m < kMatches; ++m) {
         auto* box =

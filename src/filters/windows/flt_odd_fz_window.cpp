@@ -93,8 +93,7 @@ TfrmFltOddFz::TfrmFltOddFz(TWorkbench& workbench, QWidget* parent)
     gridButtons->addStretch(1);
 
     TListMatchNames names;
-    if (workbench.Db && workbench.Db->IsOpen() && !CurrentIssue().empty())
-        names.SetMatches(TLotIssue(*workbench.Db).GetMatches(CurrentIssue()));
+    names.SetIssue(workbench.Db.get(), CurrentIssue());
     auto* fraCheck = new QGroupBox(QStringLiteral("选择场次"), area);
     fraCheck->setObjectName(QStringLiteral("fraCheck"));
     auto* checks = new QGridLayout(fraCheck);

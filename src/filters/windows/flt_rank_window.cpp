@@ -34,8 +34,7 @@ TfrmFltRank::TfrmFltRank(TWorkbench& workbench, QWidget* parent)
     QWidget* area = FamilyArea();
 
     TListMatchNames names;
-    if (workbench.Db && workbench.Db->IsOpen() && !CurrentIssue().empty())
-        names.SetMatches(TLotIssue(*workbench.Db).GetMatches(CurrentIssue()));
+    names.SetIssue(workbench.Db.get(), CurrentIssue());
     auto* frame = new QGroupBox(QStringLiteral("号码排名"), area);
     frame->setObjectName(QStringLiteral("fraRank"));
     auto* grid = new QGridLayout(frame);

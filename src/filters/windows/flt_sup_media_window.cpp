@@ -148,8 +148,7 @@ void TfrmFltSupMedia::BuildRowControls(QWidget* area) {
 
     fraChip_ = new TfraLotCodeChip(area);
     fraChip_->setObjectName(QStringLiteral("fraChip"));
-    if (Workbench().Db && Workbench().Db->IsOpen() && !CurrentIssue().empty())
-        fraChip_->SetIssueMatches(TLotIssue(*Workbench().Db).GetMatches(CurrentIssue()));
+    fraChip_->ShowIssue(Workbench().Db.get(), CurrentIssue());
 
     cbxZJNumMin_ = NumberBox(area, "cbxZJNumMin", 8);
     cbxZJNumMax_ = NumberBox(area, "cbxZJNumMax", 12);

@@ -67,8 +67,7 @@ TfrmMTTZ::TfrmMTTZ(TWorkbench& workbench, QWidget* parent)
 
     // One row per match: the teams and a bar for each code.
     TListMatchNames names;
-    if (workbench.Db && workbench.Db->IsOpen() && !workbench.CurrentIssue.empty())
-        names.SetMatches(TLotIssue(*workbench.Db).GetMatches(workbench.CurrentIssue));
+    names.SetIssue(workbench.Db.get(), workbench.CurrentIssue);
     auto* bars = new QGridLayout;
     bars->setVerticalSpacing(1);
     const char* heads[3] = {"胜", "平", "负"};

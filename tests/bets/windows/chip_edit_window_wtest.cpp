@@ -4,6 +4,7 @@
 
 #include "app/workbench.h"
 #include "bets/windows/chip_edit_window.h"
+#include "data/windows/data_window_fixture.h"
 #include "ui/lot_chip_panel_base.h"
 #include "ui/lot_code_chip_panel.h"
 #include "ui/message_box.h"
@@ -32,6 +33,8 @@ private slots:
     void confirm_data();
     void confirm();
     void helpWithoutHelpFile();
+    void teamNamesOfTheCurrentIssue_data();
+    void teamNamesOfTheCurrentIssue();
 };
 
 void TChipEditWindowTest::captions() {
@@ -125,6 +128,32 @@ void TChipEditWindowTest::helpWithoutHelpFile() {
     Click(dialog, QStringLiteral("btnHelp"));
     QCOMPARE(script.LastText(), QStringLiteral("对不起，帮助文档还未安装！"));
     QVERIFY(dialog.isVisible());
+}
+
+void TChipEditWindowTest::teamNamesOfTheCurrentIssue_data() {
+    QTest::addColumn<QString>("issue");
+    QTest::addColumn<int>("match");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("named match") << "2099001" << 1 << "曼联 VS 利物浦";
+    QTest::newRow("match the issue lacks") << "2099001" << 2 << "主队 VS 客队";
+    QTest::newRow("issue without matches") << "2099002" << 1 << "主队 VS 客队";
+    QTest::newRow("no current issue") << "" << 1 << "主队 VS 客队";
+}
+
+void TChipEditWindowTest::teamNamesOfTheCurrentIssue() {
+    QFETCH(QString, issue);
+    QFETCH(int, match);
+    QFETCH(QString, line);
+    velquor::test::TDataHome home;
+    home.AddIssue("2099001", "2099-01-01 20:00:00");
+    home.AddIssue("2099002", "2099-01-08 20:00:00");
+    home.AddMatch("2099001", 1, "曼联", "利物浦");
+    home.workbench.CurrentIssue = issue.toStdString();
+    TfrmChipEdit dialog(home.workbench);
+    QCOMPARE(velquor::test::FindChild<QLabel>(*dialog.Panel(),
+                                              QStringLiteral("lblTeam%1").arg(match).toLatin1())
+                 ->text(),
+             line);
 }
 
 VELQUOR_WINDOW_TEST(TChipEditWindowTest);

@@ -9,6 +9,7 @@
 
 #include "app/workbench.h"
 #include "bets/windows/flt_callback_window.h"
+#include "data/windows/data_window_fixture.h"
 #include "ui/lot_ds_chip_panel.h"
 #include "ui/message_box.h"
 #include "ui/window_test_support.h"
@@ -75,6 +76,8 @@ private slots:
     void queryByPattern();
     void listButtons();
     void recycleNothingTicked();
+    void teamNamesOfTheCurrentIssue_data();
+    void teamNamesOfTheCurrentIssue();
 };
 
 void TFltCallbackWindowTest::recycleTheTickedBets() {
@@ -146,6 +149,32 @@ void TFltCallbackWindowTest::recycleNothingTicked() {
     QCOMPARE(script.LastText(), QStringLiteral("对不起，请先选择您要回收的投注！"));
     QCOMPARE(f.workbench.CurrentStore->RecordCount(), 1);
     QCOMPARE(changed.count(), 0);
+}
+
+void TFltCallbackWindowTest::teamNamesOfTheCurrentIssue_data() {
+    QTest::addColumn<QString>("issue");
+    QTest::addColumn<int>("match");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("named match") << "2099001" << 1 << "曼联 VS 利物浦";
+    QTest::newRow("match the issue lacks") << "2099001" << 2 << "主队 VS 客队";
+    QTest::newRow("issue without matches") << "2099002" << 1 << "主队 VS 客队";
+}
+
+void TFltCallbackWindowTest::teamNamesOfTheCurrentIssue() {
+    QFETCH(QString, issue);
+    QFETCH(int, match);
+    QFETCH(QString, line);
+    velquor::test::TDataHome home;
+    home.AddIssue("2099001", "2099-01-01 20:00:00");
+    home.AddIssue("2099002", "2099-01-08 20:00:00");
+    home.AddMatch("2099001", 1, "曼联", "利物浦");
+    home.workbench.CreateStores();
+    home.workbench.CurrentIssue = issue.toStdString();
+    TfrmFltCallback window(home.workbench);
+    QCOMPARE(velquor::test::FindChild<QLabel>(*window.PatternPanel(),
+                                              QStringLiteral("lblTeam%1").arg(match).toLatin1())
+                 ->text(),
+             line);
 }
 
 VELQUOR_WINDOW_TEST(TFltCallbackWindowTest);
