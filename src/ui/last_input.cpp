@@ -131,14 +131,8 @@ void TLastInput::RestorePlacement(QWidget* window, QSize preferred) const {
 
     const QScreen* screen = ScreenOf(window);
     const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), wanted);
-    // Shown before, the window knows its real frame.
-    QMargins frame = kFrameAllowance;
-    if (window->testAttribute(Qt::WA_WState_Created) &&
-        window->frameGeometry() != window->geometry())
-        frame = QMargins(window->geometry().left() - window->frameGeometry().left(),
-                         window->geometry().top() - window->frameGeometry().top(),
-                         window->frameGeometry().right() - window->geometry().right(),
-                         window->frameGeometry().bottom() - window->geometry().bottom());
+    // Not shown yet, the window has no frame to measure.
+    const QMargins frame = kFrameAllowance;
     const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
     const TWindowPlacement placement =
         PlaceWindow(wanted, minimum, available, frame, topLeft, maximized);
