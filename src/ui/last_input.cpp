@@ -22,7 +22,29 @@ std::optional<int> ParseInt(const std::string& text) {
     return ok ? std::optional<int>(v) : std::nullopt;
 }
 
+const QScreen* ScreenOf(const QWidget* window) {
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
 } // namespace
+
+TWindowPlacement PlaceWindow(QSize wanted, QSize minimum, const QRect& available,
+                             const QMargins& frame, std::optional<QPoint> topLeft,
+                             std::optional<bool> maximized) {
+    const QRect room = available.marginsRemoved(frame);
+    TWindowPlacement placement;
+    placement.Maximized =
+        maximized ? *maximized : wanted.width() > room.width() || wanted.height() > room.height();
+    QSize size = wanted.expandedTo(minimum).boundedTo(room.size()).expandedTo(QSize(1, 1));
+    QRect normal(QPoint(), size);
+    normal.moveCenter(room.center());
+    if (topLeft) {
+        const QRect there(*topLeft, size);
+        if (room.contains(there)) normal = there;
+    }
+    placement.Normal = normal;
+    return placement;
+}
 
 TLastInput::TLastInput(TSettings& settings, QString section)
     : settings_(settings), section_(std::move(section)) {}
@@ -80,8 +102,7 @@ void TLastInput::RestoreSize(QWidget* window) const {
     if (!width || !height) return;
     QSize size(*width, *height);
     size = size.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
-    if (const QScreen* screen =
-            window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+    if (const QScreen* screen = ScreenOf(window))
         size = size.boundedTo(screen->availableGeometry().size());
     window->resize(size);
 }
@@ -91,6 +112,49 @@ void TLastInput::SaveSize(const QWidget* window) const {
     const std::string section = section_.toStdString();
     settings_.WriteInteger(section, "Width", window->width());
     settings_.WriteInteger(section, "Height", window->height());
+}
+
+void TLastInput::RestorePlacement(QWidget* window, QSize preferred) const {
+    if (!window) return;
+    const std::string section = section_.toStdString();
+    const auto width = ParseInt(settings_.ReadString(section, "Width", ""));
+    const auto height = ParseInt(settings_.ReadString(section, "Height", ""));
+    const auto left = ParseInt(settings_.ReadString(section, "Left", ""));
+    const auto top = ParseInt(settings_.ReadString(section, "Top", ""));
+    const auto state = ParseInt(settings_.ReadString(section, "Maximized", ""));
+    QSize wanted = preferred;
+    if (width && height && *width > 0 && *height > 0) wanted = QSize(*width, *height);
+    std::optional<QPoint> topLeft;
+    if (left && top) topLeft = QPoint(*left, *top);
+    std::optional<bool> maximized;
+    if (state) maximized = *state != 0;
+
+    const QScreen* screen = ScreenOf(window);
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), wanted);
+    // Not shown yet, the window has no frame to measure.
+    const QMargins frame = kFrameAllowance;
+    const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
+    const TWindowPlacement placement =
+        PlaceWindow(wanted, minimum, available, frame, topLeft, maximized);
+    window->setGeometry(placement.Normal);
+    if (placement.Maximized)
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    else
+        window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
+}
+
+void TLastInput::SavePlacement(const QWidget* window) const {
+    if (!window) return;
+    const std::string section = section_.toStdString();
+    const bool maximized = window->isMaximized();
+    // A maximised window keeps the geometry it had before, to come back to.
+    QRect normal = maximized ? window->normalGeometry() : window->geometry();
+    if (!normal.isValid()) normal = window->geometry();
+    settings_.WriteInteger(section, "Left", normal.x());
+    settings_.WriteInteger(section, "Top", normal.y());
+    settings_.WriteInteger(section, "Width", normal.width());
+    settings_.WriteInteger(section, "Height", normal.height());
+    settings_.WriteBool(section, "Maximized", maximized);
 }
 
 } // namespace velquor

@@ -2,8 +2,11 @@
 // named after the window, one key per control, named after the control.
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -11,6 +14,27 @@ class QWidget;
 namespace velquor {
 
 class TSettings;
+
+// Title bar and borders a window manager puts around a window, as far as is
+// known before the window is first shown.
+inline constexpr QMargins kFrameAllowance(8, 32, 8, 8);
+
+// Where a main window opens: its client geometry in normal state and whether
+// it opens maximised.
+struct TWindowPlacement {
+    QRect Normal;
+    bool Maximized = false;
+};
+
+// The placement of a window that wants client size `wanted` (at least
+// `minimum`) on a screen whose free area is `available`, with `frame` around
+// the client area. The frame stays within the free area: the size is bounded
+// and the window centred, or put at `topLeft` (client position) when it fits
+// there. `maximized` is the state the user left; without one, the window opens
+// maximised when the wanted size with its frame does not fit.
+TWindowPlacement PlaceWindow(QSize wanted, QSize minimum, const QRect& available,
+                             const QMargins& frame, std::optional<QPoint> topLeft = std::nullopt,
+                             std::optional<bool> maximized = std::nullopt);
 
 class TLastInput {
 public:
@@ -28,6 +52,12 @@ public:
     // within the screen and above the window's minimum.
     void RestoreSize(QWidget* window) const;
     void SaveSize(const QWidget* window) const;
+
+    // A main window: its normal geometry (keys "Left", "Top", "Width" and
+    // "Height") and whether it was maximised ("Maximized"); `preferred` is
+    // the client size of a first start. Call before the window is shown.
+    void RestorePlacement(QWidget* window, QSize preferred) const;
+    void SavePlacement(const QWidget* window) const;
 
 private:
     TSettings& settings_;

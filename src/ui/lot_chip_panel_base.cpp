@@ -8,6 +8,8 @@
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velquor {
 
 TChipCell::TChipCell(QWidget* parent) : QAbstractButton(parent) {
@@ -205,5 +207,73 @@ void TfraLotChipBase::AttachMatchMenu(QWidget* widget, int match) {
 }
 
 void TfraLotChipBase::FillMatchMenu(int, QMenu&) {}
+
+void TfraLotChipBase::SetCellGrid(std::vector<std::vector<TChipCell*>> rows) {
+    cellRows_ = std::move(rows);
+    tabCell_ = nullptr;
+    for (const auto& row : cellRows_)
+        for (TChipCell* cell : row) {
+            cell->installEventFilter(this);
+            if (!tabCell_) tabCell_ = cell;
+        }
+    MakeTabCell(tabCell_);
+}
+
+void TfraLotChipBase::MakeTabCell(TChipCell* cell) {
+    if (!cell) return;
+    tabCell_ = cell;
+    for (const auto& row : cellRows_)
+        for (TChipCell* c : row) c->setFocusPolicy(c == cell ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TfraLotChipBase::MoveInGrid(TChipCell* from, int key) {
+    for (size_t r = 0; r < cellRows_.size(); ++r) {
+        const auto& row = cellRows_[r];
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (row[c] != from) continue;
+            size_t toRow = r, toColumn = c;
+            switch (key) {
+            case Qt::Key_Left:
+                toColumn = c > 0 ? c - 1 : c;
+                break;
+            case Qt::Key_Right:
+                toColumn = c + 1 < row.size() ? c + 1 : c;
+                break;
+            case Qt::Key_Up:
+                toRow = r > 0 ? r - 1 : r;
+                break;
+            case Qt::Key_Down:
+                toRow = r + 1 < cellRows_.size() ? r + 1 : r;
+                break;
+            case Qt::Key_Home:
+                toColumn = 0;
+                break;
+            case Qt::Key_End:
+                toColumn = row.size() - 1;
+                break;
+            default:
+                return false;
+            }
+            const auto& target = cellRows_[toRow];
+            TChipCell* to = target[std::min(toColumn, target.size() - 1)];
+            if (to != from) to->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TfraLotChipBase::eventFilter(QObject* watched, QEvent* event) {
+    auto* cell = qobject_cast<TChipCell*>(watched);
+    if (cell && event->type() == QEvent::FocusIn) {
+        MakeTabCell(cell);
+    } else if (cell && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            MoveInGrid(cell, key->key()))
+            return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
 
 } // namespace velquor

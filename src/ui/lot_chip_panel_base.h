@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "core/lottery.h"
 #include "ui/match_names.h"
@@ -102,8 +103,18 @@ protected:
     // Gives widget the row's context menu.
     void AttachMatchMenu(QWidget* widget, int match);
     virtual void FillMatchMenu(int match, QMenu& menu);
+    // The code cells as one Tab stop, rows[m] holding match m's cells: the
+    // arrow keys (Home, End) move between them, and Tab comes back to the
+    // cell last used.
+    void SetCellGrid(std::vector<std::vector<TChipCell*>> rows);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MakeTabCell(TChipCell* cell);
+    bool MoveInGrid(TChipCell* from, int key);
+
+    std::vector<std::vector<TChipCell*>> cellRows_;
+    TChipCell* tabCell_ = nullptr;
     std::shared_ptr<const TMatchNames> names_;
     std::array<TTeamLabel*, kMatches> teams_{};
     QGridLayout* grid_;

@@ -60,6 +60,9 @@ TfraLotCodeChip::TfraLotCodeChip(QWidget* parent) : TfraLotChipBase(parent) {
         grid->addWidget(edit, RowOf(m), kFirstControlColumn + 3);
         edits_[m] = edit;
     }
+    std::vector<std::vector<TChipCell*>> rows;
+    for (const auto& row : cells_) rows.emplace_back(row.begin(), row.end());
+    SetCellGrid(std::move(rows));
     Mirror();
 }
 

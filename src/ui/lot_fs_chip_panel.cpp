@@ -58,6 +58,10 @@ TfraLotFsChip::TfraLotFsChip(QWidget* parent) : TfraLotChipBase(parent) {
         edits_[m] = edit;
     }
 
+    std::vector<std::vector<TChipCell*>> rows;
+    for (const auto& row : cells_) rows.emplace_back(row.begin(), row.end());
+    SetCellGrid(std::move(rows));
+
     lblSize_ = new QLabel(this);
     lblSize_->setObjectName(QStringLiteral("lblSize"));
     Body()->addWidget(lblSize_);

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -47,6 +48,7 @@ private slots:
     void setFromText();
     void cellsShowTheirState();
     void teamLineClicks();
+    void cellsAreOneTabStop();
 };
 
 void TLotCodeChipPanelTest::operations_data() {
@@ -145,6 +147,25 @@ void TLotCodeChipPanelTest::teamLineClicks() {
     QTest::mouseClick(team, Qt::LeftButton);
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked.at(0).at(0).toInt(), 14);
+}
+
+// The 42 cells take one Tab stop; the arrow keys move between them, and Space
+// still toggles the code under the focus.
+void TLotCodeChipPanelTest::cellsAreOneTabStop() {
+    TfraLotCodeChip panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    int stops = 0;
+    for (const TChipCell* cell : panel.findChildren<TChipCell*>())
+        if (cell->focusPolicy() & Qt::TabFocus) ++stops;
+    QCOMPARE(stops, 1);
+    auto* first = panel.findChild<TChipCell*>(QStringLiteral("celCode1_3"));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("celCode2_1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(panel.Item(1), QStringLiteral("1"));
 }
 
 VELQUOR_WINDOW_TEST(TLotCodeChipPanelTest);

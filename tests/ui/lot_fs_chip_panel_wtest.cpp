@@ -1,9 +1,11 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -74,6 +76,7 @@ private slots:
     void clickCycle_data();
     void clickCycle();
     void cellsByKeyboard();
+    void cellGridIsOneTabStop();
     void changedOnlyOnChange();
     void sizeLine_data();
     void sizeLine();
@@ -147,6 +150,66 @@ void TLotFsChipPanelTest::cellsByKeyboard() {
     QCOMPARE(panel.Item(1), QStringLiteral("03"));
     QTest::keyClick(Cell(panel, 2, 2), Qt::Key_Delete);
     QCOMPARE(panel.Item(1), QStringLiteral("0"));
+}
+
+// Tab enters the 42 cells once and leaves them for the buttons under them;
+// the arrow keys move inside, and Tab comes back to the cell last used.
+void TLotFsChipPanelTest::cellGridIsOneTabStop() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("before"), &window);
+    before->setObjectName(QStringLiteral("before"));
+    layout->addWidget(before);
+    auto* panel = new TfraLotFsChip(&window);
+    layout->addWidget(panel);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto focused = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QString();
+    };
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    };
+
+    before->setFocus();
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("celChip1_1"));
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("btnInput"));
+    press(Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("celChip1_1"));
+
+    const struct {
+        int key;
+        const char* cell;
+    } moves[] = {
+        {Qt::Key_Right, "celChip1_2"}, {Qt::Key_Down, "celChip2_2"}, {Qt::Key_End, "celChip2_3"},
+        {Qt::Key_Right, "celChip2_3"}, {Qt::Key_Home, "celChip2_1"}, {Qt::Key_Left, "celChip2_1"},
+        {Qt::Key_Up, "celChip1_1"},    {Qt::Key_Up, "celChip1_1"},   {Qt::Key_Down, "celChip2_1"}};
+    for (const auto& move : moves) {
+        press(move.key);
+        QCOMPARE(focused(), QString::fromLatin1(move.cell));
+    }
+    // Codes are still entered with Space and taken back with Delete.
+    press(Qt::Key_Space);
+    press(Qt::Key_Right);
+    press(Qt::Key_Space);
+    QCOMPARE(panel->Item(1), QStringLiteral("01"));
+    press(Qt::Key_Delete);
+    QCOMPARE(panel->Item(1), QStringLiteral("0"));
+
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("btnInput"));
+    press(Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("celChip2_2"));
+    press(Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("before"));
+    // A click makes its cell the one Tab comes back to.
+    QTest::mouseClick(Cell(*panel, 9, 3), Qt::LeftButton);
+    before->setFocus();
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("celChip9_3"));
 }
 
 void TLotFsChipPanelTest::changedOnlyOnChange() {

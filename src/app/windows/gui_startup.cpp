@@ -18,6 +18,7 @@
 #include "app/windows/splash_window.h"
 #include "app/workbench.h"
 #include "ui/message_box.h"
+#include "ui/program_icon.h"
 #include "ui/qt_translations.h"
 
 namespace velquor {
@@ -35,6 +36,7 @@ int TGuiStartup::Run(QApplication& app) {
     QCoreApplication::setApplicationVersion(QStringLiteral(VELQUOR_VERSION));
     InstallQtTranslations(app);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QApplication::setWindowIcon(ProgramIcon());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("足彩Velquor"));
@@ -91,12 +93,8 @@ int TGuiStartup::Run(QApplication& app) {
     splash->SetStatus(QStringLiteral("初始化..."));
     TfrmMain window(workbench);
     window.SetStartupScheme(scheme);
-    QObject::connect(&instance, &TSingleInstance::activateRequested, &window, [&window] {
-        if (window.isMinimized()) window.showNormal();
-        window.show();
-        window.raise();
-        window.activateWindow();
-    });
+    QObject::connect(&instance, &TSingleInstance::activateRequested, &window,
+                     &TfrmMain::BringToFront);
     splash->SetStatus(QStringLiteral("加载配置..."));
     delete splash;
     if (shooting) {

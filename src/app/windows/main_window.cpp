@@ -60,6 +60,7 @@
 #include "ui/last_input.h"
 #include "ui/lot_fs_chip_panel.h"
 #include "ui/message_box.h"
+#include "ui/program_icon.h"
 #include "ui/progress_window.h"
 #include "ui/widget_util.h"
 
@@ -104,6 +105,7 @@ TfrmMain::TfrmMain(TWorkbench& workbench, QWidget* parent)
     : QMainWindow(parent), workbench_(workbench) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(BuildCaption());
+    setWindowIcon(ProgramIcon());
     if (!workbench_.CurrentStore) workbench_.CreateStores();
     OpenLotteryDatabase();
     scheme_ = std::make_unique<TFilterFactory>(workbench_.Folder.Root(), workbench_.Config.get());
@@ -152,15 +154,16 @@ TfrmMain::TfrmMain(TWorkbench& workbench, QWidget* parent)
     UpdateHistoryActions();
     RefreshIssues();
 
-    QSize size(1280, 800);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size());
-    resize(size);
-    // The bet column as wide as its panel needs; filters and result share the rest.
-    const int chipWidth = splitter->widget(0)->sizeHint().width();
-    const int rest = std::max(size.width() - chipWidth - 24, 200);
-    splitter->setSizes({chipWidth, rest / 2, rest - rest / 2});
+    for (int c = 0; c < kColumns; ++c) columns_[c] = splitter->widget(c);
     RestoreGeometry();
+    // The bet column as wide as its panel needs; filters and result share the rest.
+    int width = this->width();
+    if (isMaximized())
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            width = screen->availableGeometry().width();
+    const int chipWidth = splitter->widget(0)->sizeHint().width();
+    const int rest = std::max(width - chipWidth - 24, 200);
+    splitter->setSizes({chipWidth, rest / 2, rest - rest / 2});
     // The hit bounds the two template editors offer.
     SetShotBound(kMediaTemplateEditor, 0, 14, 6, 10, 4, 12);
     SetShotBound(kCompTemplateEditor, -14, 14, -2, 2, -4, 4);
@@ -220,6 +223,55 @@ QWidget* TfrmMain::BuildColumn(const QString& name, const QString& title, QWidge
     bodyLayout->addWidget(body);
     layout->addLayout(bodyLayout, 1);
     return column;
+}
+
+std::vector<QWidget*> TfrmMain::TabOrder() const {
+    // Column by column, each header's menu button first, then the body in the
+    // order its controls were made; then whatever lies outside the columns.
+    std::vector<QWidget*> headers[kColumns], bodies[kColumns], outside;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus || w->focusProxy() || w->window() != this) continue;
+        int column = -1;
+        QWidget* part = w; // the column's child that holds w
+        for (QWidget* up = w->parentWidget(); up; part = up, up = up->parentWidget()) {
+            const auto found = std::find(columns_.begin(), columns_.end(), up);
+            if (found == columns_.end()) continue;
+            column = static_cast<int>(found - columns_.begin());
+            break;
+        }
+        if (column < 0) {
+            outside.push_back(w);
+            continue;
+        }
+        const bool inHeader =
+            part->objectName() == columns_[column]->objectName() + QStringLiteral("Header");
+        (inHeader ? headers[column] : bodies[column]).push_back(w);
+    }
+    std::vector<QWidget*> order;
+    for (int c = 0; c < kColumns; ++c) {
+        order.insert(order.end(), headers[c].begin(), headers[c].end());
+        order.insert(order.end(), bodies[c].begin(), bodies[c].end());
+    }
+    order.insert(order.end(), outside.begin(), outside.end());
+    return order;
+}
+
+bool TfrmMain::focusNextPrevChild(bool next) {
+    const std::vector<QWidget*> order = TabOrder();
+    QWidget* current = focusWidget();
+    const auto at = std::find(order.begin(), order.end(), current);
+    if (order.empty() || at == order.end()) return QMainWindow::focusNextPrevChild(next);
+    const size_t n = order.size();
+    size_t i = static_cast<size_t>(at - order.begin());
+    for (size_t step = 1; step < n; ++step) {
+        i = next ? (i + 1) % n : (i + n - 1) % n;
+        QWidget* w = order[i];
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 QWidget* TfrmMain::BuildChipColumn() {
@@ -1016,6 +1068,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     LoadStartupScheme();
+    cbxIssue_->setFocus(Qt::OtherFocusReason);
     schemeModified_ = false;
 
     // After the window is on screen, so that the boxes have it as parent.

@@ -89,6 +89,8 @@ public:
     // The scheme loaded when the window first shows; empty: "LastProj.tmp"
     // of the program folder when "AutoLoadProj" is on.
     void SetStartupScheme(const QString& path) { startupScheme_ = path; }
+    // Another start of the same program folder asked for this window.
+    void BringToFront();
     // "新建投注方案", after the unsaved-changes question.
     void NewScheme();
     // The unsaved-changes question; false when the user cancels.
@@ -116,6 +118,7 @@ protected:
     // The unsaved-changes question may keep the window; "LastProj.tmp" is kept.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // A row of the page "过滤插件".
@@ -191,6 +194,8 @@ private:
     void OpenLotteryDatabase();
     void UpdateDataActions();
     void BuildStatusBar();
+    // Tab walks the three columns in turn.
+    std::vector<QWidget*> TabOrder() const;
     void ShowChipSummary();
     void GoPage(int delta);
     void ChooseResultFile();
@@ -218,6 +223,9 @@ private:
     TSupFltRows* supFltRows_ = nullptr;
     TfraChipMode* fraChipMode_ = nullptr;
     QComboBox* cbxIssue_ = nullptr;
+    // Bet, filter and result column.
+    static constexpr int kColumns = 3;
+    std::array<QWidget*, kColumns> columns_{};
     QLabel* lblIssueTime_ = nullptr;
     QPushButton* btnChip_ = nullptr;
     QAction* actChip_ = nullptr;

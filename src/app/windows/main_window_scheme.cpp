@@ -517,7 +517,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     closing_ = true;
     hide();
     if (!workbench_.Folder.Root().empty())
-        TLastInput(*workbench_.Config, objectName()).SaveSize(this);
+        TLastInput(*workbench_.Config, objectName()).SavePlacement(this);
     SaveLastScheme();
     event->accept();
 }
@@ -535,8 +535,16 @@ void TfrmMain::RemoveTempFiles() const {
 }
 
 void TfrmMain::RestoreGeometry() {
-    if (!workbench_.Folder.Root().empty())
-        TLastInput(*workbench_.Config, objectName()).RestoreSize(this);
+    // Without a stored placement: the preferred size, or maximised on a small screen.
+    TLastInput(*workbench_.Config, objectName()).RestorePlacement(this, QSize(1280, 800));
+}
+
+void TfrmMain::BringToFront() {
+    // A second start: a minimised window comes back as it was, maximised or not.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 // ---- result files and result windows ---------------------------------------------
