@@ -156,28 +156,30 @@ void TFileDialog::Prepare(QFileDialog& dialog) {
     }
 }
 
-QString TFileDialog::Open(QWidget* parent, const QString& caption, const QString& folder,
-                          const QStringList& filters) {
+namespace {
+
+QStringList RunOpenDialog(QWidget* parent, const QString& caption, const QString& folder,
+                          const QStringList& filters, QFileDialog::FileMode mode) {
     QFileDialog dialog(parent, caption, folder);
     dialog.setObjectName(QStringLiteral("dlgOpenFile"));
-    Prepare(dialog);
+    TFileDialog::Prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(mode);
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.selectedFiles().value(0);
+    return dialog.selectedFiles();
+}
+
+} // namespace
+
+QString TFileDialog::Open(QWidget* parent, const QString& caption, const QString& folder,
+                          const QStringList& filters) {
+    return RunOpenDialog(parent, caption, folder, filters, QFileDialog::ExistingFile).value(0);
 }
 
 QStringList TFileDialog::OpenFiles(QWidget* parent, const QString& caption, const QString& folder,
                                    const QStringList& filters) {
-    QFileDialog dialog(parent, caption, folder);
-    dialog.setObjectName(QStringLiteral("dlgOpenFile"));
-    Prepare(dialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.selectedFiles();
+    return RunOpenDialog(parent, caption, folder, filters, QFileDialog::ExistingFiles);
 }
 
 QString TFileDialog::SaveName(QWidget* parent, const QString& caption, const QString& folder,

@@ -2,6 +2,7 @@
 // the tests of the data windows.
 #pragma once
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,8 +69,31 @@ struct TDataHome {
              {issue, name, tip});
     }
 
+    // Issue 2099001 names match 1 only; issue 2099002 has no matches.
+    void AddTeamNameIssues() {
+        AddIssue("2099001", "2099-01-01 20:00:00");
+        AddIssue("2099002", "2099-01-08 20:00:00");
+        AddMatch("2099001", 1, "曼联", "利物浦");
+    }
+
     QTemporaryDir dir;
     TWorkbench workbench;
 };
+
+// The cases of a window that shows the current issue's team names over AddTeamNameIssues.
+inline void AddTeamNameColumns() {
+    QTest::addColumn<QString>("issue");
+    QTest::addColumn<int>("match");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("named match") << "2099001" << 1 << "曼联 VS 利物浦";
+    QTest::newRow("match the issue lacks") << "2099001" << 2 << "主队 VS 客队";
+    QTest::newRow("issue without matches") << "2099002" << 1 << "主队 VS 客队";
+    QTest::newRow("no current issue") << "" << 1 << "主队 VS 客队";
+}
+
+// The team line of a match on a bet panel.
+inline QString TeamLine(const QWidget& panel, int match) {
+    return Find<QLabel>(panel, QStringLiteral("lblTeam%1").arg(match).toLatin1())->text();
+}
 
 } // namespace velquor::test
