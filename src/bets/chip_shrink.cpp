@@ -4,7 +4,10 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "bets/bet_index.h"
 #include "bets/chip.h"
@@ -36,6 +39,98 @@ TArrBinChipF SingleBets(const TChipStream& store) {
     singles.reserve(static_cast<size_t>(std::max(store.TotalBets(), 0)));
     for (const auto& r : records) TAChipFunc::ExpandBin(r, singles);
     return singles;
+}
+
+// Single bets two bits a match (codes 0, 1, 3 as 0, 1, 2), so that the misses
+// of two bets are a bit count; nothing when a record is no single bet.
+std::optional<std::vector<uint32_t>> PackSingles(const TArrBinChipF& bets) {
+    std::vector<uint32_t> out(bets.size());
+    for (size_t j = 0; j < bets.size(); ++j) {
+        uint32_t code = 0;
+        for (int i = 0; i < kMatches; ++i) {
+            const uint8_t b = bets[j][i];
+            const uint32_t v = b == 1 ? 0 : b == 2 ? 1 : b == 8 ? 2 : 3;
+            if (v == 3) return std::nullopt;
+            code |= v << (2 * i);
+        }
+        out[j] = code;
+    }
+    return out;
+}
+
+inline int PackedMisses(uint32_t a, uint32_t b) {
+    const uint32_t x = a ^ b;
+    return std::popcount((x | x >> 1) & 0x05555555u);
+}
+
+// How many bets lie within `level` misses of one bet: the probes of its neighbourhood.
+int64_t NeighbourCount(int level) {
+    int64_t count = 0, term = 1;
+    for (int i = 0; i <= level && i <= kMatches; ++i) {
+        count += term;
+        term = term * 2 * (kMatches - i) / (i + 1);
+    }
+    return count;
+}
+// Rows compared in order against one probe of the bet-space table.
+constexpr int64_t kRowsPerProbe = 4;
+
+// The greedy covering on the bets: kept[i] set for the centres. Bets removed
+// or made centres leave the array scanned, so later rounds pass over the bets
+// still open only; the order of the scan, and so every choice, stays that of
+// the bets. False when cancelled.
+template <class Bet, class Distance>
+bool GreedyCentres(const std::vector<Bet>& bets, int tolerance, TProgress* progress,
+                   std::vector<uint8_t>& kept, Distance misses) {
+    struct Open {
+        Bet bet;
+        uint32_t at;
+    };
+    const size_t n = bets.size();
+    kept.assign(n, 0);
+    std::vector<Open> open(n);
+    for (size_t i = 0; i < n; ++i) open[i] = {bets[i], static_cast<uint32_t>(i)};
+    size_t count = n;
+    constexpr size_t kNone = SIZE_MAX;
+    size_t centreAt = 0; // where the centre still stands in `open`
+    Bet centre = bets[0];
+    int threshold = kMatches;
+    int64_t rounds = 0;
+    // At least one round: with a tolerance above 14 the first centre takes every bet.
+    do {
+        if (centreAt != kNone) kept[open[centreAt].at] = 1;
+        bool found = false;
+        size_t next = 0, out = 0;
+        for (size_t from = 0; from < count; from += kPollEvery) {
+            if (progress && progress->Cancelled()) return false;
+            const size_t to = std::min(count, from + kPollEvery);
+            for (size_t k = from; k < to; ++k) {
+                if (k == centreAt) continue;
+                const int d = misses(centre, open[k].bet);
+                if (d <= tolerance) continue;
+                if (d > threshold) {
+                    next = out;
+                    found = true;
+                }
+                open[out++] = open[k];
+            }
+        }
+        count = out;
+        if (found) {
+            centreAt = next;
+            centre = open[next].bet;
+        } else {
+            centreAt = kNone;
+            --threshold;
+        }
+        ++rounds;
+        if (progress && rounds % kRoundsEvery == 0) {
+            progress->SetPosition(rounds);
+            if (progress->Cancelled()) return false;
+        }
+    } while (threshold >= tolerance);
+    for (size_t k = 0; k < count; ++k) kept[open[k].at] = 1;
+    return true;
 }
 
 bool AllSingle(const TChipStream& store) {
@@ -86,45 +181,25 @@ int64_t TChip::GreedyShrink(int tolerance) {
     const TArrBinChipF bets = SingleBets(store_);
     const size_t n = bets.size();
     if (n == 0) return 0;
-    std::vector<uint8_t> removed(n, 0), centre(n, 0);
     if (progress_) {
         progress_->SetInfo("正在处理投注结果，请稍等 ...");
         progress_->SetMax(std::llround(static_cast<double>(n) / 3));
     }
-    int threshold = kMatches;
-    size_t c = 0;
-    int64_t rounds = 0;
-    // At least one round: with a tolerance above 14 the first centre takes every bet.
-    do {
-        centre[c] = 1;
-        bool found = false;
-        size_t next = c;
-        for (size_t i = 0; i < n; ++i) {
-            if (progress_ && i % kPollEvery == 0 && progress_->Cancelled()) return -1;
-            if (removed[i] || centre[i]) continue;
-            const int d = TLotFunc::Misses(bets[c], bets[i]);
-            if (d <= tolerance) {
-                removed[i] = 1;
-            } else if (d > threshold) {
-                next = i;
-                found = true;
-            }
-        }
-        if (found)
-            c = next;
-        else
-            --threshold;
-        ++rounds;
-        if (progress_ && rounds % kRoundsEvery == 0) {
-            progress_->SetPosition(rounds);
-            if (progress_->Cancelled()) return -1;
-        }
-    } while (threshold >= tolerance);
+    std::vector<uint8_t> kept;
+    const auto packed = PackSingles(bets);
+    const bool done =
+        packed ? GreedyCentres(*packed, tolerance, progress_, kept,
+                               [](uint32_t a, uint32_t b) { return PackedMisses(a, b); })
+               : GreedyCentres(bets, tolerance, progress_, kept,
+                               [](const TBinChipF& a, const TBinChipF& b) {
+                                   return TLotFunc::Misses(a, b);
+                               });
+    if (!done) return -1;
     if (progress_) progress_->ShowStatus("保存投注结果");
-    TArrBinChipF kept;
+    TArrBinChipF out;
     for (size_t i = 0; i < n; ++i)
-        if (!removed[i]) kept.push_back(bets[i]);
-    StoreSingles(store_, kept);
+        if (kept[i]) out.push_back(bets[i]);
+    StoreSingles(store_, out);
     return store_.RecordCount();
 }
 
@@ -140,18 +215,42 @@ int64_t TChip::CoveringShrink(int level) {
     store_.ClearAll();
     if (progress_) progress_->SetInfo("正在进行缩水处理 ...");
     // Every bet is claimed by the first row within the level, so the rows kept are the first
-    // rows near some bet. With single rows they are found by looking up each bet's
-    // neighbourhood in a table of rows by bet index, instead of comparing every row with
-    // every bet.
+    // rows near some bet. With single rows and bets that row is found either by looking up the
+    // bet's neighbourhood in a table of rows by bet index, or by comparing the bet with the rows
+    // in order, whichever compares less: a probe into the table of the whole bet space costs
+    // about as much as a few rows compared in order.
     std::vector<int32_t> rowIndex(rows.size());
     bool singleRows = level >= 1 && level <= 3;
     for (size_t mi = 0; mi < rows.size() && singleRows; ++mi) {
         rowIndex[mi] = SingleBinIndex(rows[mi]);
         singleRows = rowIndex[mi] >= 0;
     }
+    const auto packedBets = singleRows ? PackSingles(bets) : std::nullopt;
     size_t uncovered = 0;
     bool cancelled = false;
-    if (singleRows) {
+    if (packedBets && static_cast<int64_t>(rows.size()) <= kRowsPerProbe * NeighbourCount(level)) {
+        const auto packedRows = PackSingles(rows);
+        std::vector<uint8_t> keep(rows.size(), 0);
+        if (progress_) progress_->SetMax(static_cast<int64_t>(bets.size()));
+        for (size_t j = 0; j < bets.size(); ++j) {
+            if (progress_ && j % kBetsEvery == 0) {
+                progress_->SetPosition(static_cast<int64_t>(j));
+                if (progress_->Cancelled()) {
+                    cancelled = true;
+                    break;
+                }
+            }
+            const uint32_t b = (*packedBets)[j];
+            size_t mi = 0;
+            while (mi < rows.size() && PackedMisses((*packedRows)[mi], b) > level) ++mi;
+            if (mi == rows.size())
+                ++uncovered;
+            else
+                keep[mi] = 1;
+        }
+        for (size_t mi = 0; mi < rows.size() && !cancelled; ++mi)
+            if (keep[mi]) store_.AddBin(rows[mi]);
+    } else if (packedBets) {
         std::vector<int32_t> first(static_cast<size_t>(kSpaceSize), INT32_MAX);
         for (size_t mi = rows.size(); mi-- > 0;) first[rowIndex[mi]] = static_cast<int32_t>(mi);
         std::vector<uint8_t> keep(rows.size(), 0);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 
 #include "bets/chip.h"
@@ -496,6 +497,128 @@ TEST_F(MatrixShrinkTest, CoveringShrinkKeepsTheFirstClaimingRowOfEveryBet) {
             if (used) expected.push_back(row);
         }
         ASSERT_GT(chip.ShrinkResult(kind), 0);
+        EXPECT_EQ(store.GetAll(), expected);
+    }
+}
+
+// The greedy covering as a plain scan over flag arrays, every round over every bet.
+TArrBinChipF GreedyByFlags(const TArrBinChipF& bets, int tolerance) {
+    const size_t n = bets.size();
+    std::vector<uint8_t> removed(n, 0), centre(n, 0);
+    int threshold = 14;
+    size_t c = 0;
+    do {
+        centre[c] = 1;
+        bool found = false;
+        size_t next = c;
+        for (size_t i = 0; i < n; ++i) {
+            if (removed[i] || centre[i]) continue;
+            const int d = TLotFunc::Misses(bets[c], bets[i]);
+            if (d <= tolerance)
+                removed[i] = 1;
+            else if (d > threshold)
+                next = i, found = true;
+        }
+        if (found)
+            c = next;
+        else
+            --threshold;
+    } while (threshold >= tolerance);
+    TArrBinChipF kept;
+    for (size_t i = 0; i < n; ++i)
+        if (!removed[i]) kept.push_back(bets[i]);
+    return kept;
+}
+
+// Random bets of the compound, fixed by the seed, repeats and neighbours included.
+TArrBinChipF RandomBetsOf(std::string_view compound, size_t count, uint32_t seed) {
+    const TArrBinChipF all = SinglesOf(compound);
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<size_t> pick(0, all.size() - 1);
+    TArrBinChipF out;
+    for (size_t i = 0; i < count; ++i) out.push_back(all[pick(rng)]);
+    return out;
+}
+
+TEST_F(MatrixShrinkTest, GreedyCoveringKeepsTheBetsOfTheFlagScan) {
+    const std::string everything(
+        "310,310,310,310,310,310,310,310,310,310,310,310,310,310");
+    const struct {
+        std::string compound;
+        size_t count;
+    } stores[] = {
+        {everything, 1},
+        {everything, 2},
+        {everything, 200},
+        {everything, 600},
+        {CompoundOf({"310", "310", "310", "31", "10", "310", "03"}), 900},
+        {CompoundOf({"31", "10", "30"}), 40},
+    };
+    uint32_t seed = 11;
+    for (const auto& s : stores) {
+        const TArrBinChipF bets = RandomBetsOf(s.compound, s.count, seed++);
+        for (int tolerance : {0, 1, 2, 3, 4, 6, 9, 13, 14, 15, 20}) {
+            SCOPED_TRACE(::testing::Message() << s.count << " bets, tolerance " << tolerance);
+            TChipStream store = StoreOfBets(bets);
+            TChip chip(store);
+            const TArrBinChipF expected = GreedyByFlags(bets, tolerance);
+            EXPECT_EQ(tolerance == 0 ? chip.GreedyShrink(0) : chip.ShrinkResult(tolerance),
+                      static_cast<int64_t>(expected.size()));
+            EXPECT_EQ(store.GetAll(), expected);
+        }
+    }
+}
+
+// Small matrices are compared with the bets row by row, large ones looked up around each bet:
+// either way the rows kept are those of the row-by-row claim.
+TEST_F(MatrixShrinkTest, CoveringShrinkOfRandomResultsKeepsTheClaimingRows) {
+    const struct {
+        int twos, threes;
+        int kind;
+        size_t count;
+        bool compoundFirst; // kind 101 covers at level 1 when the result holds a compound
+    } cases[] = {
+        {3, 3, 102, 150, false}, {3, 3, 103, 150, false}, {2, 4, 101, 120, true},
+        {0, 7, 102, 700, false}, {0, 7, 101, 700, true},  {0, 7, 103, 50, false},
+    };
+    uint32_t seed = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.twos << "x2 " << c.threes << "x3 kind " << c.kind);
+        const int level = c.kind == 101 ? 1 : c.kind % 100;
+        const fs::path folder = dir.Path() / ("M" + std::to_string(seed));
+        WriteCoverings(folder, level, {{c.twos, c.threes}});
+        std::vector<std::string> head(static_cast<size_t>(c.threes), "310");
+        for (int i = 0; i < c.twos; ++i) head.push_back(i % 2 ? "10" : "31");
+        const std::string compound = CompoundOf(head);
+        // Every code of the compound in the result, so that its union is the compound.
+        TArrBinChipF bets = RandomBetsOf(compound, c.count, seed++);
+        const TArrBinChipF singles = SinglesOf(compound);
+        bets.push_back(singles.front());
+        bets.push_back(singles.back());
+        // Two bets of the compound in one record.
+        TBinChipF pair = singles[0];
+        for (int i = 0; i < 14; ++i) pair[i] |= singles[1][i];
+        TChipStream store;
+        if (c.compoundFirst) store.AddBin(pair);
+        for (const auto& b : bets) store.AddBin(b);
+        TChip chip(store);
+        chip.SetMatrixFolder(folder);
+        TChipStream matrix;
+        ASSERT_GT(chip.ShrinkUnion(store.UnionAll(), level, matrix), 0);
+        TArrBinChipF all;
+        if (c.compoundFirst) TAChipFunc::ExpandBin(pair, all);
+        all.insert(all.end(), bets.begin(), bets.end());
+        std::vector<uint8_t> taken(all.size(), 0);
+        TArrBinChipF expected;
+        for (const auto& row : matrix.GetAll()) {
+            bool used = false;
+            for (size_t j = 0; j < all.size(); ++j)
+                if (!taken[j] && TLotFunc::MissesUpTo(all[j], row, level) <= level)
+                    taken[j] = 1, used = true;
+            if (used) expected.push_back(row);
+        }
+        ASSERT_GT(chip.ShrinkResult(c.kind), 0);
+        EXPECT_EQ(chip.Message, "");
         EXPECT_EQ(store.GetAll(), expected);
     }
 }
