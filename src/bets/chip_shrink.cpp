@@ -133,6 +133,124 @@ bool GreedyCentres(const std::vector<Bet>& bets, int tolerance, TProgress* progr
     return true;
 }
 
+// The bet index of a packed single bet.
+int32_t PackedIndex(uint32_t bet) {
+    int32_t index = 0;
+    for (int i = 0; i < kMatches; ++i)
+        index += static_cast<int32_t>((bet >> (2 * i)) & 3u) * IndexWeight[i];
+    return index;
+}
+
+// Calls visit(index) once for every bet index within `level` misses of the packed bet.
+template <class Visit>
+void ForNeighbours(uint32_t bet, int level, Visit&& visit) {
+    std::array<int, kMatches> digit{};
+    for (int i = 0; i < kMatches; ++i) digit[i] = static_cast<int>((bet >> (2 * i)) & 3u);
+    const auto near = [&](auto& self, int32_t index, int from, int left) -> void {
+        visit(index);
+        if (left == 0) return;
+        for (int i = from; i < kMatches; ++i)
+            for (int v = 1; v <= 2; ++v) {
+                const int to = (digit[i] + v) % 3;
+                self(self, index + (to - digit[i]) * IndexWeight[i], i + 1, left - 1);
+            }
+    };
+    near(near, PackedIndex(bet), 0, level);
+}
+
+// The greedy covering on packed single bets, kept[i] set for the centres. The bets still open
+// (neither removed nor centres) are a list in their order. While the centre's neighbourhood is
+// small against that list, the bets within the tolerance are found by index and dropped, and
+// the next centre, the last open bet beyond the threshold, by walking the list from its end;
+// otherwise one pass over the list does both, as the plain scan does. Either way every choice
+// is that of the plain scan. False when cancelled.
+bool GreedyCentresPacked(const std::vector<uint32_t>& bets, int tolerance, TProgress* progress,
+                         std::vector<uint8_t>& kept) {
+    const auto n = static_cast<int32_t>(bets.size());
+    kept.assign(bets.size(), 0);
+    // A ring through the open bets, n its end.
+    std::vector<int32_t> next(bets.size() + 1), prev(bets.size() + 1);
+    for (int32_t i = 0; i <= n; ++i) {
+        next[i] = i == n ? 0 : i + 1;
+        prev[i] = i == 0 ? n : i - 1;
+    }
+    std::vector<uint8_t> open(bets.size(), 1);
+    int64_t openCount = n;
+    const auto drop = [&](int32_t i) {
+        open[i] = 0;
+        next[prev[i]] = next[i];
+        prev[next[i]] = prev[i];
+        --openCount;
+    };
+    const int64_t probeCost = kRowsPerProbe * NeighbourCount(tolerance);
+    // The bets by index, those of one index chained in their order.
+    std::vector<int32_t> firstAt, sameNext;
+    if (probeCost < openCount) {
+        firstAt.assign(static_cast<size_t>(kSpaceSize), -1);
+        sameNext.assign(bets.size(), -1);
+        for (int32_t i = n; i-- > 0;) {
+            const int32_t index = PackedIndex(bets[i]);
+            sameNext[i] = firstAt[index];
+            firstAt[index] = i;
+        }
+    }
+    int countdown = kPollEvery;
+    const auto poll = [&] {
+        if (--countdown > 0) return false;
+        countdown = kPollEvery;
+        return progress && progress->Cancelled();
+    };
+    int32_t c = 0;
+    bool newCentre = true;
+    int threshold = kMatches;
+    int64_t rounds = 0;
+    // At least one round: with a tolerance above 14 the first centre takes every bet.
+    do {
+        if (newCentre) {
+            kept[c] = 1;
+            drop(c);
+        }
+        const uint32_t centre = bets[c];
+        int32_t found = -1;
+        if (!firstAt.empty() && probeCost < openCount) {
+            ForNeighbours(centre, tolerance, [&](int32_t index) {
+                for (int32_t i = firstAt[index]; i >= 0; i = sameNext[i])
+                    if (open[i]) drop(i);
+            });
+            for (int32_t i = prev[n]; i != n; i = prev[i]) {
+                if (poll()) return false;
+                if (PackedMisses(centre, bets[i]) > threshold) {
+                    found = i;
+                    break;
+                }
+            }
+        } else {
+            for (int32_t i = next[n]; i != n;) {
+                if (poll()) return false;
+                const int32_t after = next[i];
+                const int d = PackedMisses(centre, bets[i]);
+                if (d <= tolerance)
+                    drop(i);
+                else if (d > threshold)
+                    found = i;
+                i = after;
+            }
+        }
+        newCentre = found >= 0;
+        if (newCentre)
+            c = found;
+        else
+            --threshold;
+        ++rounds;
+        if (progress && rounds % kRoundsEvery == 0) {
+            progress->SetPosition(rounds);
+            if (progress->Cancelled()) return false;
+        }
+    } while (threshold >= tolerance);
+    for (int32_t i = next[n]; i != n; i = next[i]) kept[i] = 1;
+    return true;
+}
+
 bool AllSingle(const TChipStream& store) {
     for (int32_t i = 0; i < store.RecordCount(); ++i)
         if (TAChipFunc::BinCount(store.Record(i)) != 1) return false;
@@ -188,8 +306,7 @@ int64_t TChip::GreedyShrink(int tolerance) {
     std::vector<uint8_t> kept;
     const auto packed = PackSingles(bets);
     const bool done =
-        packed ? GreedyCentres(*packed, tolerance, progress_, kept,
-                               [](uint32_t a, uint32_t b) { return PackedMisses(a, b); })
+        packed ? GreedyCentresPacked(*packed, tolerance, progress_, kept)
                : GreedyCentres(bets, tolerance, progress_, kept,
                                [](const TBinChipF& a, const TBinChipF& b) {
                                    return TLotFunc::Misses(a, b);
