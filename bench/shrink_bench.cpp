@@ -45,7 +45,7 @@ void BM_GreedyCovering20000(benchmark::State& state) {
     state.counters["bets"] = input.RecordCount();
     state.counters["kept"] = static_cast<double>(kept);
 }
-BENCHMARK(BM_GreedyCovering20000)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GreedyCovering20000)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // A level-1 library whose only matrix is a greedy covering of nine
 // three-code positions (3^9 = 19,683 assignments).
@@ -117,8 +117,8 @@ TChipStream Result100000() {
     return SpreadResult(100000, 47);
 }
 
-// Kind 102: the union of the level-2 matrices over the compound the result
-// spans, kept where it meets the result.
+// Kinds 102 and 103: the union of the level-2 or level-3 matrices over the
+// compound the result spans, kept where it meets the result.
 void BM_MatrixCoveringShrink100000(benchmark::State& state) {
     const TChipStream input = Result100000();
     int64_t kept = 0;
@@ -128,13 +128,13 @@ void BM_MatrixCoveringShrink100000(benchmark::State& state) {
         state.ResumeTiming();
         TChip chip(store);
         chip.SetMatrixFolder(ShippedLibrary());
-        kept = chip.ShrinkResult(102);
+        kept = chip.ShrinkResult(static_cast<int>(state.range(0)));
         if (kept < 0) state.SkipWithError("shrink failed");
         benchmark::DoNotOptimize(store.Block().data());
     }
     state.counters["bets"] = input.RecordCount();
     state.counters["kept"] = static_cast<double>(kept);
 }
-BENCHMARK(BM_MatrixCoveringShrink100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatrixCoveringShrink100000)->Arg(102)->Arg(103)->Unit(benchmark::kMillisecond);
 
 } // namespace

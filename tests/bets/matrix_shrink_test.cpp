@@ -546,17 +546,20 @@ TEST_F(MatrixShrinkTest, GreedyCoveringKeepsTheBetsOfTheFlagScan) {
     const struct {
         std::string compound;
         size_t count;
+        size_t blankEvery; // records with an empty last position, compared byte by byte
     } stores[] = {
-        {everything, 1},
-        {everything, 2},
-        {everything, 200},
-        {everything, 600},
-        {CompoundOf({"310", "310", "310", "31", "10", "310", "03"}), 900},
-        {CompoundOf({"31", "10", "30"}), 40},
+        {everything, 1, 0},
+        {everything, 2, 0},
+        {everything, 200, 0},
+        {everything, 600, 0},
+        {CompoundOf({"310", "310", "310", "31", "10", "310", "03"}), 900, 0},
+        {CompoundOf({"31", "10", "30"}), 40, 0},
+        {everything, 150, 4},
     };
     uint32_t seed = 11;
     for (const auto& s : stores) {
-        const TArrBinChipF bets = RandomBetsOf(s.compound, s.count, seed++);
+        TArrBinChipF bets = RandomBetsOf(s.compound, s.count, seed++);
+        for (size_t i = 0; s.blankEvery && i < bets.size(); i += s.blankEvery) bets[i][13] = 0;
         for (int tolerance : {0, 1, 2, 3, 4, 6, 9, 13, 14, 15, 20}) {
             SCOPED_TRACE(::testing::Message() << s.count << " bets, tolerance " << tolerance);
             TChipStream store = StoreOfBets(bets);
