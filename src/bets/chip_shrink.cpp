@@ -158,6 +158,44 @@ void ForNeighbours(uint32_t bet, int level, Visit&& visit) {
     near(near, PackedIndex(bet), 0, level);
 }
 
+// The first bet of every bet index among a set of bets, in a table sized to the bets rather
+// than to the whole bet space, which would cost more to clear than a shrink of a few bets
+// takes.
+class TFirstByIndex {
+public:
+    explicit TFirstByIndex(size_t count) {
+        int bits = 4;
+        while ((size_t{1} << bits) < 2 * count) ++bits;
+        shift_ = 32 - bits;
+        slots_.assign(size_t{1} << bits, {-1, -1});
+    }
+    // The first set for the index, or -1.
+    int32_t Find(int32_t index) const {
+        for (size_t s = Home(index);; s = (s + 1) & (slots_.size() - 1)) {
+            if (slots_[s].key == index) return slots_[s].value;
+            if (slots_[s].key < 0) return -1;
+        }
+    }
+    // The first of the index becomes `value`; the one it was, or -1.
+    int32_t Replace(int32_t index, int32_t value) {
+        size_t s = Home(index);
+        while (slots_[s].key >= 0 && slots_[s].key != index) s = (s + 1) & (slots_.size() - 1);
+        const int32_t was = slots_[s].key == index ? slots_[s].value : -1;
+        slots_[s] = {index, value};
+        return was;
+    }
+
+private:
+    size_t Home(int32_t index) const {
+        return (static_cast<uint32_t>(index) * 0x9E3779B1u) >> shift_;
+    }
+    struct TSlot {
+        int32_t key, value;
+    };
+    std::vector<TSlot> slots_;
+    int shift_ = 0;
+};
+
 // The greedy covering on packed single bets, kept[i] set for the centres. The bets still open
 // (neither removed nor centres) are a list in their order. While the centre's neighbourhood is
 // small against that list, the bets within the tolerance are found by index and dropped, and
@@ -184,15 +222,12 @@ bool GreedyCentresPacked(const std::vector<uint32_t>& bets, int tolerance, TProg
     };
     const int64_t probeCost = kRowsPerProbe * NeighbourCount(tolerance);
     // The bets by index, those of one index chained in their order.
-    std::vector<int32_t> firstAt, sameNext;
+    std::optional<TFirstByIndex> firstAt;
+    std::vector<int32_t> sameNext;
     if (probeCost < openCount) {
-        firstAt.assign(static_cast<size_t>(kSpaceSize), -1);
+        firstAt.emplace(bets.size());
         sameNext.assign(bets.size(), -1);
-        for (int32_t i = n; i-- > 0;) {
-            const int32_t index = PackedIndex(bets[i]);
-            sameNext[i] = firstAt[index];
-            firstAt[index] = i;
-        }
+        for (int32_t i = n; i-- > 0;) sameNext[i] = firstAt->Replace(PackedIndex(bets[i]), i);
     }
     int countdown = kPollEvery;
     const auto poll = [&] {
@@ -212,9 +247,9 @@ bool GreedyCentresPacked(const std::vector<uint32_t>& bets, int tolerance, TProg
         }
         const uint32_t centre = bets[c];
         int32_t found = -1;
-        if (!firstAt.empty() && probeCost < openCount) {
+        if (firstAt && probeCost < openCount) {
             ForNeighbours(centre, tolerance, [&](int32_t index) {
-                for (int32_t i = firstAt[index]; i >= 0; i = sameNext[i])
+                for (int32_t i = firstAt->Find(index); i >= 0; i = sameNext[i])
                     if (open[i]) drop(i);
             });
             for (int32_t i = prev[n]; i != n; i = prev[i]) {
