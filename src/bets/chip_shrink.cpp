@@ -72,7 +72,7 @@ int64_t NeighbourCount(int level) {
     }
     return count;
 }
-// Rows compared in order against one probe of the bet-space table.
+// Rows compared in order against one probe of a table of bets by index.
 constexpr int64_t kRowsPerProbe = 4;
 
 // The greedy covering on the bets: kept[i] set for the centres. Bets removed
@@ -369,8 +369,8 @@ int64_t TChip::CoveringShrink(int level) {
     // Every bet is claimed by the first row within the level, so the rows kept are the first
     // rows near some bet. With single rows and bets that row is found either by looking up the
     // bet's neighbourhood in a table of rows by bet index, or by comparing the bet with the rows
-    // in order, whichever compares less: a probe into the table of the whole bet space costs
-    // about as much as a few rows compared in order.
+    // in order, whichever compares less: a probe into the table costs about as much as a few
+    // rows compared in order.
     std::vector<int32_t> rowIndex(rows.size());
     bool singleRows = level >= 1 && level <= 3;
     for (size_t mi = 0; mi < rows.size() && singleRows; ++mi) {
@@ -403,8 +403,9 @@ int64_t TChip::CoveringShrink(int level) {
         for (size_t mi = 0; mi < rows.size() && !cancelled; ++mi)
             if (keep[mi]) store_.AddBin(rows[mi]);
     } else if (packedBets) {
-        std::vector<int32_t> first(static_cast<size_t>(kSpaceSize), INT32_MAX);
-        for (size_t mi = rows.size(); mi-- > 0;) first[rowIndex[mi]] = static_cast<int32_t>(mi);
+        TFirstByIndex first(rows.size());
+        for (size_t mi = rows.size(); mi-- > 0;)
+            first.Replace(rowIndex[mi], static_cast<int32_t>(mi));
         std::vector<uint8_t> keep(rows.size(), 0);
         if (progress_) progress_->SetMax(static_cast<int64_t>(bets.size()));
         std::array<int, kMatches> digit{};
@@ -412,7 +413,8 @@ int64_t TChip::CoveringShrink(int level) {
         // The smallest row index among the bets that differ from `index` in at most `left`
         // positions from `from` on.
         const auto near = [&](auto& self, int32_t index, int from, int left) -> void {
-            best = std::min(best, first[index]);
+            const int32_t row = first.Find(index);
+            if (row >= 0) best = std::min(best, row);
             if (left == 0) return;
             for (int i = from; i < kMatches; ++i)
                 for (int v = 1; v <= 2; ++v) {
