@@ -580,9 +580,11 @@ TEST_F(MatrixShrinkTest, CoveringShrinkOfRandomResultsKeepsTheClaimingRows) {
         int kind;
         size_t count;
         bool compoundFirst; // kind 101 covers at level 1 when the result holds a compound
+        bool blank = false;  // a record with an empty last position: no bet index
     } cases[] = {
-        {3, 3, 102, 150, false}, {3, 3, 103, 150, false}, {2, 4, 101, 120, true},
-        {0, 7, 102, 700, false}, {0, 7, 101, 700, true},  {0, 7, 103, 50, false},
+        {3, 3, 102, 150, false},      {3, 3, 103, 150, false}, {2, 4, 101, 120, true},
+        {0, 7, 102, 700, false},      {0, 7, 101, 700, true},  {0, 7, 103, 50, false},
+        {0, 7, 101, 300, true, true}, {3, 3, 103, 80, false, true},
     };
     uint32_t seed = 5;
     for (const auto& c : cases) {
@@ -598,6 +600,7 @@ TEST_F(MatrixShrinkTest, CoveringShrinkOfRandomResultsKeepsTheClaimingRows) {
         const TArrBinChipF singles = SinglesOf(compound);
         bets.push_back(singles.front());
         bets.push_back(singles.back());
+        if (c.blank) bets[bets.size() / 2][13] = 0;
         // Two bets of the compound in one record.
         TBinChipF pair = singles[0];
         for (int i = 0; i < 14; ++i) pair[i] |= singles[1][i];
@@ -620,8 +623,9 @@ TEST_F(MatrixShrinkTest, CoveringShrinkOfRandomResultsKeepsTheClaimingRows) {
                     taken[j] = 1, used = true;
             if (used) expected.push_back(row);
         }
+        const bool allTaken = std::all_of(taken.begin(), taken.end(), [](uint8_t t) { return t; });
         ASSERT_GT(chip.ShrinkResult(c.kind), 0);
-        EXPECT_EQ(chip.Message, "");
+        EXPECT_EQ(chip.Message, allTaken ? "" : kMsgShrinkFailed);
         EXPECT_EQ(store.GetAll(), expected);
     }
 }
