@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstring>
 #include <thread>
 
@@ -241,11 +242,42 @@ bool TShotQuery::ExportQuery(const fs::path& file, std::string& message) const {
         message = kMsgShotEmptyList;
         return false;
     }
-    const auto gbk = Utf8ToGbk(QueryText());
-    if (!gbk || !SaveFileAtomic(file, *gbk)) {
+    // Written row by row through a large buffer: the file of every level can
+    // run to hundreds of megabytes. Only the header and the level names are
+    // not ASCII, so they alone are converted, once.
+    auto failed = [&message] {
         message = kMsgShotSaveFailed;
         return false;
+    };
+    const auto header = Utf8ToGbk(std::string(kShotQueryHeader) + "\r\n");
+    if (!header) return failed();
+    std::vector<std::string> tails; // ",level,prize\r\n" per level
+    for (const auto& m : Table) {
+        const auto name = Utf8ToGbk(m.LevelName);
+        if (!name) return failed();
+        tails.push_back(',' + *name + ',' + (m.BonusKnown ? std::to_string(m.Bonus) : "") +
+                        "\r\n");
     }
+    TAtomicFile out(file);
+    if (!out.Open()) return failed();
+    out.Write(*header);
+    constexpr size_t kChunk = size_t{4} << 20;
+    std::string chunk;
+    chunk.reserve(kChunk + 256);
+    for (const auto& r : Results) {
+        char number[16];
+        const auto end = std::to_chars(number, number + sizeof number, r.RowNo).ptr;
+        chunk.append(number, end);
+        chunk += ',';
+        chunk += TAChipFunc::BinToText(r.WinBet);
+        chunk += tails[static_cast<size_t>(r.LevelIndex)];
+        if (chunk.size() >= kChunk) {
+            if (!out.Write(chunk)) break;
+            chunk.clear();
+        }
+    }
+    out.Write(chunk);
+    if (!out.Commit()) return failed();
     message.clear();
     return true;
 }
