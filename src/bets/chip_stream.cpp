@@ -1079,8 +1079,10 @@ bool TChipStream::SaveExpanded(const fs::path& file, TProgress* progress) {
     }
     // Bets gather in a chunk of whole records, handed on in large writes.
     constexpr size_t kChunk = size_t{4} << 20;
-    std::string chunk;
-    chunk.reserve(kChunk + kLineSize);
+    constexpr size_t kRoom = 128; // more than the longest line
+    const auto chunk = std::make_unique<char[]>(kChunk + kRoom);
+    char* at = chunk.get();
+    char* const full = chunk.get() + kChunk;
     for (int32_t i = 0; i < recordCount_ && out.Ok(); ++i) {
         if (progress && (i + 1) % kProgressEvery == 0) {
             progress->SetPosition(i + 1);
@@ -1088,18 +1090,24 @@ bool TChipStream::SaveExpanded(const fs::path& file, TProgress* progress) {
         }
         TAChipFunc::ExpandBin(Record(i), [&](const TBinChipF& r) {
             if (text) {
-                for (int k = 0; k < kMatches; ++k) chunk += TAChipFunc::BinToGroup(r[k]);
-                chunk += "\r\n";
+                for (int k = 0; k < kMatches; ++k) {
+                    const std::string_view group = TAChipFunc::BinToGroup(r[k]);
+                    std::memcpy(at, group.data(), group.size());
+                    at += group.size();
+                }
+                *at++ = '\r';
+                *at++ = '\n';
             } else {
-                chunk.append(reinterpret_cast<const char*>(r.data()), kRecordSize);
+                std::memcpy(at, r.data(), kRecordSize);
+                at += kRecordSize;
             }
-            if (chunk.size() >= kChunk) {
-                out.Write(chunk);
-                chunk.clear();
+            if (at >= full) {
+                out.Write(std::string_view(chunk.get(), static_cast<size_t>(at - chunk.get())));
+                at = chunk.get();
             }
         });
     }
-    out.Write(chunk);
+    out.Write(std::string_view(chunk.get(), static_cast<size_t>(at - chunk.get())));
     if (!out.Commit()) return false;
     if (progress) progress->SetPosition(recordCount_);
     return true;
