@@ -96,11 +96,7 @@ constexpr int32_t kPollEvery = 100;
 
 } // namespace
 
-bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress* progress,
-                     int threads) {
-    Results.clear();
-    for (auto& m : Table) m.WinCount = 0;
-    // The first included level in table order that a hit count reaches.
+std::array<int32_t, kMatches + 1> TShotQuery::LevelOfHits() const {
     std::array<int32_t, kMatches + 1> levelOf;
     levelOf.fill(-1);
     for (size_t i = 0; i < Table.size(); ++i) {
@@ -108,6 +104,14 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
         if (Table[i].Included && h >= 0 && h <= kMatches && levelOf[static_cast<size_t>(h)] < 0)
             levelOf[static_cast<size_t>(h)] = static_cast<int32_t>(i);
     }
+    return levelOf;
+}
+
+bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress* progress,
+                     int threads) {
+    Results.clear();
+    for (auto& m : Table) m.WinCount = 0;
+    const auto levelOf = LevelOfHits();
     const int32_t records = store.RecordCount();
     if (progress) {
         progress->SetInfo(kMsgShotStatus);
@@ -121,6 +125,9 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
     const uint8_t* base = store.Block().data() + kHeaderSize;
     const int32_t chunks = (records + kChunkRecords - 1) / kChunkRecords;
     std::vector<TArrBonus> parts(static_cast<size_t>(chunks));
+    // Without the list, each chunk counts its winners per level instead.
+    const size_t levels = Table.size();
+    std::vector<int32_t> counts(KeepResults ? 0 : static_cast<size_t>(chunks) * levels, 0);
     std::atomic<int32_t> next{0};
     std::atomic<int64_t> done{0};
     std::atomic<bool> stop{false};
@@ -141,7 +148,11 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
                 TAChipFunc::ExpandBin(record, [&](const TBinChipF& bet) {
                     const int32_t level =
                         levelOf[static_cast<size_t>(TSupLotFunc::Hits(bet, query))];
-                    if (level >= 0) out.push_back({j + 1, bet, record, level});
+                    if (level < 0) return;
+                    if (KeepResults)
+                        out.push_back({j + 1, bet, record, level});
+                    else
+                        ++counts[static_cast<size_t>(c) * levels + static_cast<size_t>(level)];
                 });
                 if ((j + 1 - first) % kPollEvery == 0) {
                     done.fetch_add(kPollEvery, std::memory_order_relaxed);
@@ -164,9 +175,15 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
     work(true);
     for (auto& t : helpers) t.join();
 
+    const bool cancelled = stop.load();
+    if (progress && !cancelled) progress->SetPosition(records);
+    if (!KeepResults) {
+        for (size_t c = 0; c < static_cast<size_t>(chunks); ++c)
+            for (size_t l = 0; l < levels; ++l) Table[l].WinCount += counts[c * levels + l];
+        return !cancelled;
+    }
     // Placed by level, chunks in record order within each level: the list
     // order without a sort.
-    const size_t levels = Table.size();
     std::vector<size_t> start(levels + 1, 0);
     for (const auto& p : parts)
         for (const auto& r : p) ++start[static_cast<size_t>(r.LevelIndex) + 1];
@@ -179,8 +196,6 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
         for (const auto& r : p) Results[start[static_cast<size_t>(r.LevelIndex)]++] = r;
         TArrBonus().swap(p);
     }
-    const bool cancelled = stop.load();
-    if (progress && !cancelled) progress->SetPosition(records);
     return !cancelled;
 }
 
@@ -237,47 +252,95 @@ std::string TShotQuery::QueryText() const {
     return text;
 }
 
+namespace {
+
+// The query file, row by row through a large buffer: the file of every level
+// can run to hundreds of megabytes. Only the header and the level names are
+// not ASCII, so they alone are converted, once.
+class TQueryFileWriter {
+public:
+    TQueryFileWriter(const TShotQuery& q, const fs::path& file) : out_(file) {
+        const auto header = Utf8ToGbk(std::string(kShotQueryHeader) + "\r\n");
+        ok_ = header.has_value();
+        for (const auto& m : q.Table) {
+            const auto name = Utf8ToGbk(m.LevelName);
+            ok_ = ok_ && name;
+            if (!ok_) return;
+            tails_.push_back(',' + *name + ',' + (m.BonusKnown ? std::to_string(m.Bonus) : "") +
+                             "\r\n");
+        }
+        ok_ = ok_ && out_.Open() && out_.Write(*header);
+        chunk_.reserve(kChunk + 256);
+    }
+    bool Ok() const { return ok_ && out_.Ok(); }
+    void Row(int32_t rowNo, const TBinChipF& bet, int32_t level) {
+        char number[16];
+        const auto end = std::to_chars(number, number + sizeof number, rowNo).ptr;
+        chunk_.append(number, end);
+        chunk_ += ',';
+        for (int k = 0; k < kMatches; ++k) chunk_ += TAChipFunc::BinToGroup(bet[k]);
+        chunk_ += tails_[static_cast<size_t>(level)];
+        if (chunk_.size() >= kChunk) {
+            out_.Write(chunk_);
+            chunk_.clear();
+        }
+    }
+    bool Commit() { return ok_ && out_.Write(chunk_) && out_.Commit(); }
+
+private:
+    static constexpr size_t kChunk = size_t{4} << 20;
+    TAtomicFile out_;
+    std::vector<std::string> tails_; // ",level,prize\r\n" per level
+    std::string chunk_;
+    bool ok_ = false;
+};
+
+} // namespace
+
 bool TShotQuery::ExportQuery(const fs::path& file, std::string& message) const {
     if (Results.empty()) {
         message = kMsgShotEmptyList;
         return false;
     }
-    // Written row by row through a large buffer: the file of every level can
-    // run to hundreds of megabytes. Only the header and the level names are
-    // not ASCII, so they alone are converted, once.
-    auto failed = [&message] {
+    TQueryFileWriter w(*this, file);
+    for (size_t i = 0; i < Results.size() && w.Ok(); ++i)
+        w.Row(Results[i].RowNo, Results[i].WinBet, Results[i].LevelIndex);
+    if (!w.Commit()) {
         message = kMsgShotSaveFailed;
         return false;
-    };
-    const auto header = Utf8ToGbk(std::string(kShotQueryHeader) + "\r\n");
-    if (!header) return failed();
-    std::vector<std::string> tails; // ",level,prize\r\n" per level
-    for (const auto& m : Table) {
-        const auto name = Utf8ToGbk(m.LevelName);
-        if (!name) return failed();
-        tails.push_back(',' + *name + ',' + (m.BonusKnown ? std::to_string(m.Bonus) : "") +
-                        "\r\n");
     }
-    TAtomicFile out(file);
-    if (!out.Open()) return failed();
-    out.Write(*header);
-    constexpr size_t kChunk = size_t{4} << 20;
-    std::string chunk;
-    chunk.reserve(kChunk + 256);
-    for (const auto& r : Results) {
-        char number[16];
-        const auto end = std::to_chars(number, number + sizeof number, r.RowNo).ptr;
-        chunk.append(number, end);
-        chunk += ',';
-        chunk += TAChipFunc::BinToText(r.WinBet);
-        chunk += tails[static_cast<size_t>(r.LevelIndex)];
-        if (chunk.size() >= kChunk) {
-            if (!out.Write(chunk)) break;
-            chunk.clear();
+    message.clear();
+    return true;
+}
+
+bool TShotQuery::ExportQueryOf(const TChipStream& store, const TBinChipF& query,
+                               const fs::path& file, std::string& message) const {
+    const auto levelOf = LevelOfHits();
+    int64_t wins = 0;
+    for (const auto& m : Table) wins += m.Included ? m.WinCount : 0;
+    if (wins == 0) {
+        message = kMsgShotEmptyList;
+        return false;
+    }
+    TQueryFileWriter w(*this, file);
+    const uint8_t* base = store.Block().data() + kHeaderSize;
+    // Level by level, records in order: the order of the result list.
+    for (size_t l = 0; l < Table.size() && w.Ok(); ++l) {
+        if (!Table[l].Included || Table[l].WinCount == 0) continue;
+        const auto level = static_cast<int32_t>(l);
+        for (int32_t j = 0; j < store.RecordCount() && w.Ok(); ++j) {
+            TBinChipF record;
+            std::memcpy(record.data(), base + static_cast<size_t>(j) * kRecordSize, kRecordSize);
+            TAChipFunc::ExpandBin(record, [&](const TBinChipF& bet) {
+                if (levelOf[static_cast<size_t>(TSupLotFunc::Hits(bet, query))] == level)
+                    w.Row(j + 1, bet, level);
+            });
         }
     }
-    out.Write(chunk);
-    if (!out.Commit()) return failed();
+    if (!w.Commit()) {
+        message = kMsgShotSaveFailed;
+        return false;
+    }
     message.clear();
     return true;
 }

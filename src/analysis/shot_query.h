@@ -107,12 +107,23 @@ public:
     // The query result as comma-separated lines (GBK, CR LF); the message
     // for the user in error (empty on success).
     bool ExportQuery(const std::filesystem::path& file, std::string& message) const;
+    // The same file made from the store again after a Run that only counted
+    // (KeepResults false), written as the bets are checked: no result list
+    // is ever held, whatever the number of winners.
+    bool ExportQueryOf(const TChipStream& store, const TBinChipF& query,
+                       const std::filesystem::path& file, std::string& message) const;
     // The won bets as a plain-text result file.
     bool ExportBets(const std::filesystem::path& file, std::string& message) const;
     std::string QueryText() const;
 
     TArrWinMod Table;
     TArrBonus Results;
+    // False: a Run counts the winners per level and keeps no list.
+    bool KeepResults = true;
+
+private:
+    // The first included level in table order that each hit count reaches.
+    std::array<int32_t, kMatches + 1> LevelOfHits() const;
 };
 
 } // namespace velquor

@@ -62,12 +62,15 @@ int CmdPrizeCheck(TCliContext& c) {
     TShotQuery q;
     q.Prepare(static_cast<int>(minHits.value_or(kMatches - 1)),
               static_cast<int>(maxHits.value_or(kMatches)), bonuses);
+    // The query file is written from the store itself: a list of every
+    // winner would cost several times the file.
+    q.KeepResults = false;
     const bool finished = q.Run(store, *query, c.progress);
     PrintSummary(c, q.Summary());
     if (!finished) return kRefused;
     if (const auto csv = c.Value("csv")) {
         std::string message;
-        if (!q.ExportQuery(*csv, message)) {
+        if (!q.ExportQueryOf(store, *query, *csv, message)) {
             c.err << message << '\n';
             return kRefused;
         }

@@ -246,6 +246,7 @@ TEST(ShotQuery, QueryFileOfEveryLevelHasTheTextsBytes) {
     } cases[] = {{large, 0, 14, {100, 20, 0}},
                  {small, 0, 14, {}},
                  {large, 13, 14, {5000000, 12000, {}}}};
+    const TBinChipF code = *QueryCodeBin("31013101310131");
     for (const auto& c : cases) {
         const TShotQuery q =
             Checked(c.store, "31013101310131", c.minHits, c.maxHits, c.bonuses);
@@ -253,7 +254,27 @@ TEST(ShotQuery, QueryFileOfEveryLevelHasTheTextsBytes) {
         ASSERT_TRUE(q.ExportQuery(dir.Path() / "q.csv", message)) << message;
         const std::string bytes = ReadAll(dir.Path() / "q.csv");
         EXPECT_TRUE(bytes == *Utf8ToGbk(q.QueryText())) << c.minHits << ' ' << bytes.size();
+
+        // counted only, the file made from the store again
+        TShotQuery counted;
+        counted.KeepResults = false;
+        counted.Prepare(c.minHits, c.maxHits, c.bonuses);
+        ASSERT_TRUE(counted.Run(c.store, code));
+        EXPECT_TRUE(counted.Results.empty());
+        EXPECT_EQ(counted.Summary(), q.Summary());
+        ASSERT_TRUE(counted.ExportQueryOf(c.store, code, dir.Path() / "r.csv", message))
+            << message;
+        EXPECT_TRUE(ReadAll(dir.Path() / "r.csv") == bytes) << c.minHits;
     }
+    TShotQuery none;
+    none.KeepResults = false;
+    none.Prepare(14, 14, {});
+    ASSERT_TRUE(none.Run(testing::StoreOf({"00000000000000"}), code));
+    std::string message;
+    EXPECT_FALSE(none.ExportQueryOf(testing::StoreOf({"00000000000000"}), code,
+                                    dir.Path() / "n.csv", message));
+    EXPECT_EQ(message, kMsgShotEmptyList);
+    EXPECT_FALSE(fs::exists(dir.Path() / "n.csv"));
 }
 
 TEST(ShotQuery, QueryFileFailingPartWayKeepsTheOldFile) {
@@ -263,16 +284,20 @@ TEST(ShotQuery, QueryFileFailingPartWayKeepsTheOldFile) {
     const TShotQuery q = Checked(store, "31013101310131", 0, 14, {100, 20, 0});
     const auto file = dir.Path() / "q.csv";
     { std::ofstream(file, std::ios::binary) << "old content"; }
-    std::string message;
-    bool saved;
-    {
-        testing::TFileSizeLimit limit(1 << 20);
-        saved = q.ExportQuery(file, message);
+    for (const bool fromStore : {false, true}) {
+        std::string message;
+        bool saved;
+        {
+            testing::TFileSizeLimit limit(1 << 20);
+            saved = fromStore ? q.ExportQueryOf(store, *QueryCodeBin("31013101310131"), file,
+                                                message)
+                              : q.ExportQuery(file, message);
+        }
+        EXPECT_FALSE(saved) << fromStore;
+        EXPECT_EQ(message, kMsgShotSaveFailed);
+        EXPECT_EQ(ReadAll(file), "old content");
+        EXPECT_EQ(testing::FolderNames(dir.Path()), std::vector<std::string>{"q.csv"});
     }
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(message, kMsgShotSaveFailed);
-    EXPECT_EQ(ReadAll(file), "old content");
-    EXPECT_EQ(testing::FolderNames(dir.Path()), std::vector<std::string>{"q.csv"});
 }
 
 // The real draws: each draw's own result wins a first prize, the 28 bets one
