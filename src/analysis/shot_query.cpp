@@ -110,6 +110,7 @@ std::array<int32_t, kMatches + 1> TShotQuery::LevelOfHits() const {
 bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress* progress,
                      int threads) {
     Results.clear();
+    ResultsDropped = false;
     for (auto& m : Table) m.WinCount = 0;
     const auto levelOf = LevelOfHits();
     const int32_t records = store.RecordCount();
@@ -125,9 +126,12 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
     const uint8_t* base = store.Block().data() + kHeaderSize;
     const int32_t chunks = (records + kChunkRecords - 1) / kChunkRecords;
     std::vector<TArrBonus> parts(static_cast<size_t>(chunks));
-    // Without the list, each chunk counts its winners per level instead.
+    // Each chunk counts its winners per level, so the counts stand when the
+    // list is dropped for its size.
     const size_t levels = Table.size();
-    std::vector<int32_t> counts(KeepResults ? 0 : static_cast<size_t>(chunks) * levels, 0);
+    std::vector<int32_t> counts(static_cast<size_t>(chunks) * levels, 0);
+    std::atomic<int64_t> kept{0};
+    std::atomic<bool> dropped{false};
     std::atomic<int32_t> next{0};
     std::atomic<int64_t> done{0};
     std::atomic<bool> stop{false};
@@ -139,6 +143,7 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
             const int32_t c = next.fetch_add(1);
             if (c >= chunks || stop.load(std::memory_order_relaxed)) return;
             TArrBonus& out = parts[static_cast<size_t>(c)];
+            const int64_t room = KeepAtMost - kept.load(std::memory_order_relaxed);
             const int32_t first = c * kChunkRecords;
             const int32_t last = std::min(records, first + kChunkRecords);
             for (int32_t j = first; j < last; ++j) {
@@ -149,10 +154,13 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
                     const int32_t level =
                         levelOf[static_cast<size_t>(TSupLotFunc::Hits(bet, query))];
                     if (level < 0) return;
-                    if (KeepResults)
-                        out.push_back({j + 1, bet, record, level});
-                    else
-                        ++counts[static_cast<size_t>(c) * levels + static_cast<size_t>(level)];
+                    ++counts[static_cast<size_t>(c) * levels + static_cast<size_t>(level)];
+                    if (dropped.load(std::memory_order_relaxed)) return;
+                    if (static_cast<int64_t>(out.size()) >= room) {
+                        dropped.store(true, std::memory_order_relaxed);
+                        return;
+                    }
+                    out.push_back({j + 1, bet, record, level});
                 });
                 if ((j + 1 - first) % kPollEvery == 0) {
                     done.fetch_add(kPollEvery, std::memory_order_relaxed);
@@ -167,6 +175,7 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
                 }
             }
             done.fetch_add((last - first) % kPollEvery, std::memory_order_relaxed);
+            kept.fetch_add(static_cast<int64_t>(out.size()), std::memory_order_relaxed);
         }
     };
     std::vector<std::thread> helpers;
@@ -177,7 +186,8 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
 
     const bool cancelled = stop.load();
     if (progress && !cancelled) progress->SetPosition(records);
-    if (!KeepResults) {
+    if (dropped.load()) {
+        ResultsDropped = true;
         for (size_t c = 0; c < static_cast<size_t>(chunks); ++c)
             for (size_t l = 0; l < levels; ++l) Table[l].WinCount += counts[c * levels + l];
         return !cancelled;
@@ -273,21 +283,31 @@ public:
         chunk_.reserve(kChunk + 256);
     }
     bool Ok() const { return ok_ && out_.Ok(); }
-    void Row(int32_t rowNo, const TBinChipF& bet, int32_t level) {
+    void Format(std::string& to, int32_t rowNo, const TBinChipF& bet, int32_t level) const {
         char number[16];
         const auto end = std::to_chars(number, number + sizeof number, rowNo).ptr;
-        chunk_.append(number, end);
-        chunk_ += ',';
-        for (int k = 0; k < kMatches; ++k) chunk_ += TAChipFunc::BinToGroup(bet[k]);
-        chunk_ += tails_[static_cast<size_t>(level)];
-        if (chunk_.size() >= kChunk) {
-            out_.Write(chunk_);
-            chunk_.clear();
-        }
+        to.append(number, end);
+        to += ',';
+        for (int k = 0; k < kMatches; ++k) to += TAChipFunc::BinToGroup(bet[k]);
+        to += tails_[static_cast<size_t>(level)];
+    }
+    void Row(int32_t rowNo, const TBinChipF& bet, int32_t level) {
+        Format(chunk_, rowNo, bet, level);
+        if (chunk_.size() >= kChunk) Spill();
+    }
+    // Rows formatted beforehand.
+    void Rows(std::string_view rows) {
+        Spill();
+        out_.Write(rows);
     }
     bool Commit() { return ok_ && out_.Write(chunk_) && out_.Commit(); }
 
 private:
+    void Spill() {
+        out_.Write(chunk_);
+        chunk_.clear();
+    }
+
     static constexpr size_t kChunk = size_t{4} << 20;
     TAtomicFile out_;
     std::vector<std::string> tails_; // ",level,prize\r\n" per level
@@ -324,18 +344,39 @@ bool TShotQuery::ExportQueryOf(const TChipStream& store, const TBinChipF& query,
     }
     TQueryFileWriter w(*this, file);
     const uint8_t* base = store.Block().data() + kHeaderSize;
-    // Level by level, records in order: the order of the result list.
-    for (size_t l = 0; l < Table.size() && w.Ok(); ++l) {
-        if (!Table[l].Included || Table[l].WinCount == 0) continue;
-        const auto level = static_cast<int32_t>(l);
+    auto winners = [this](size_t l) -> int64_t {
+        return Table[l].Included ? Table[l].WinCount : 0;
+    };
+    // Level by level, records in order: the order of the result list. One
+    // pass over the store writes a level and gathers the rows of the levels
+    // after it while they are few, so a short file takes a single pass.
+    constexpr int64_t kHeldRows = int64_t{1} << 19;
+    const size_t levels = Table.size();
+    for (size_t first = 0; first < levels && w.Ok();) {
+        if (winners(first) == 0) {
+            ++first;
+            continue;
+        }
+        size_t end = first + 1;
+        for (int64_t held = 0; end < levels && held + winners(end) <= kHeldRows; ++end)
+            held += winners(end);
+        std::vector<std::string> later(end - first - 1);
         for (int32_t j = 0; j < store.RecordCount() && w.Ok(); ++j) {
             TBinChipF record;
             std::memcpy(record.data(), base + static_cast<size_t>(j) * kRecordSize, kRecordSize);
             TAChipFunc::ExpandBin(record, [&](const TBinChipF& bet) {
-                if (levelOf[static_cast<size_t>(TSupLotFunc::Hits(bet, query))] == level)
+                const int32_t level = levelOf[static_cast<size_t>(TSupLotFunc::Hits(bet, query))];
+                if (level < 0 || static_cast<size_t>(level) < first ||
+                    static_cast<size_t>(level) >= end)
+                    return;
+                if (static_cast<size_t>(level) == first)
                     w.Row(j + 1, bet, level);
+                else
+                    w.Format(later[static_cast<size_t>(level) - first - 1], j + 1, bet, level);
             });
         }
+        for (const auto& rows : later) w.Rows(rows);
+        first = end;
     }
     if (!w.Commit()) {
         message = kMsgShotSaveFailed;

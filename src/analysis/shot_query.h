@@ -108,8 +108,8 @@ public:
     // for the user in error (empty on success).
     bool ExportQuery(const std::filesystem::path& file, std::string& message) const;
     // The same file made from the store again after a Run that only counted
-    // (KeepResults false), written as the bets are checked: no result list
-    // is ever held, whatever the number of winners.
+    // (ResultsDropped), written as the bets are checked: no result list is
+    // ever held, whatever the number of winners.
     bool ExportQueryOf(const TChipStream& store, const TBinChipF& query,
                        const std::filesystem::path& file, std::string& message) const;
     // The won bets as a plain-text result file.
@@ -118,8 +118,11 @@ public:
 
     TArrWinMod Table;
     TArrBonus Results;
-    // False: a Run counts the winners per level and keeps no list.
-    bool KeepResults = true;
+    // A Run keeps the list only while it holds at most this many winners
+    // (a little more with several threads); beyond, it only counts them per
+    // level, Results staying empty and ResultsDropped true.
+    int64_t KeepAtMost = INT64_MAX;
+    bool ResultsDropped = false;
 
 private:
     // The first included level in table order that each hit count reaches.

@@ -257,17 +257,18 @@ TEST(ShotQuery, QueryFileOfEveryLevelHasTheTextsBytes) {
 
         // counted only, the file made from the store again
         TShotQuery counted;
-        counted.KeepResults = false;
+        counted.KeepAtMost = 1000;
         counted.Prepare(c.minHits, c.maxHits, c.bonuses);
         ASSERT_TRUE(counted.Run(c.store, code));
-        EXPECT_TRUE(counted.Results.empty());
+        EXPECT_EQ(counted.ResultsDropped, q.Results.size() > 1000);
+        EXPECT_TRUE(counted.Results.empty() == counted.ResultsDropped);
         EXPECT_EQ(counted.Summary(), q.Summary());
         ASSERT_TRUE(counted.ExportQueryOf(c.store, code, dir.Path() / "r.csv", message))
             << message;
         EXPECT_TRUE(ReadAll(dir.Path() / "r.csv") == bytes) << c.minHits;
     }
     TShotQuery none;
-    none.KeepResults = false;
+    none.KeepAtMost = 0;
     none.Prepare(14, 14, {});
     ASSERT_TRUE(none.Run(testing::StoreOf({"00000000000000"}), code));
     std::string message;
