@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstring>
 #include <thread>
 
@@ -95,11 +96,7 @@ constexpr int32_t kPollEvery = 100;
 
 } // namespace
 
-bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress* progress,
-                     int threads) {
-    Results.clear();
-    for (auto& m : Table) m.WinCount = 0;
-    // The first included level in table order that a hit count reaches.
+std::array<int32_t, kMatches + 1> TShotQuery::LevelOfHits() const {
     std::array<int32_t, kMatches + 1> levelOf;
     levelOf.fill(-1);
     for (size_t i = 0; i < Table.size(); ++i) {
@@ -107,6 +104,15 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
         if (Table[i].Included && h >= 0 && h <= kMatches && levelOf[static_cast<size_t>(h)] < 0)
             levelOf[static_cast<size_t>(h)] = static_cast<int32_t>(i);
     }
+    return levelOf;
+}
+
+bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress* progress,
+                     int threads) {
+    Results.clear();
+    ResultsDropped = false;
+    for (auto& m : Table) m.WinCount = 0;
+    const auto levelOf = LevelOfHits();
     const int32_t records = store.RecordCount();
     if (progress) {
         progress->SetInfo(kMsgShotStatus);
@@ -120,6 +126,12 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
     const uint8_t* base = store.Block().data() + kHeaderSize;
     const int32_t chunks = (records + kChunkRecords - 1) / kChunkRecords;
     std::vector<TArrBonus> parts(static_cast<size_t>(chunks));
+    // Each chunk counts its winners per level, so the counts stand when the
+    // list is dropped for its size.
+    const size_t levels = Table.size();
+    std::vector<int32_t> counts(static_cast<size_t>(chunks) * levels, 0);
+    std::atomic<int64_t> kept{0};
+    std::atomic<bool> dropped{false};
     std::atomic<int32_t> next{0};
     std::atomic<int64_t> done{0};
     std::atomic<bool> stop{false};
@@ -131,6 +143,7 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
             const int32_t c = next.fetch_add(1);
             if (c >= chunks || stop.load(std::memory_order_relaxed)) return;
             TArrBonus& out = parts[static_cast<size_t>(c)];
+            const int64_t room = KeepAtMost - kept.load(std::memory_order_relaxed);
             const int32_t first = c * kChunkRecords;
             const int32_t last = std::min(records, first + kChunkRecords);
             for (int32_t j = first; j < last; ++j) {
@@ -140,7 +153,14 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
                 TAChipFunc::ExpandBin(record, [&](const TBinChipF& bet) {
                     const int32_t level =
                         levelOf[static_cast<size_t>(TSupLotFunc::Hits(bet, query))];
-                    if (level >= 0) out.push_back({j + 1, bet, record, level});
+                    if (level < 0) return;
+                    ++counts[static_cast<size_t>(c) * levels + static_cast<size_t>(level)];
+                    if (dropped.load(std::memory_order_relaxed)) return;
+                    if (static_cast<int64_t>(out.size()) >= room) {
+                        dropped.store(true, std::memory_order_relaxed);
+                        return;
+                    }
+                    out.push_back({j + 1, bet, record, level});
                 });
                 if ((j + 1 - first) % kPollEvery == 0) {
                     done.fetch_add(kPollEvery, std::memory_order_relaxed);
@@ -155,6 +175,7 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
                 }
             }
             done.fetch_add((last - first) % kPollEvery, std::memory_order_relaxed);
+            kept.fetch_add(static_cast<int64_t>(out.size()), std::memory_order_relaxed);
         }
     };
     std::vector<std::thread> helpers;
@@ -163,9 +184,16 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
     work(true);
     for (auto& t : helpers) t.join();
 
+    const bool cancelled = stop.load();
+    if (progress && !cancelled) progress->SetPosition(records);
+    if (dropped.load()) {
+        ResultsDropped = true;
+        for (size_t c = 0; c < static_cast<size_t>(chunks); ++c)
+            for (size_t l = 0; l < levels; ++l) Table[l].WinCount += counts[c * levels + l];
+        return !cancelled;
+    }
     // Placed by level, chunks in record order within each level: the list
     // order without a sort.
-    const size_t levels = Table.size();
     std::vector<size_t> start(levels + 1, 0);
     for (const auto& p : parts)
         for (const auto& r : p) ++start[static_cast<size_t>(r.LevelIndex) + 1];
@@ -178,8 +206,6 @@ bool TShotQuery::Run(const TChipStream& store, const TBinChipF& query, TProgress
         for (const auto& r : p) Results[start[static_cast<size_t>(r.LevelIndex)]++] = r;
         TArrBonus().swap(p);
     }
-    const bool cancelled = stop.load();
-    if (progress && !cancelled) progress->SetPosition(records);
     return !cancelled;
 }
 
@@ -236,13 +262,123 @@ std::string TShotQuery::QueryText() const {
     return text;
 }
 
+namespace {
+
+// The query file, row by row through a large buffer: the file of every level
+// can run to hundreds of megabytes. Only the header and the level names are
+// not ASCII, so they alone are converted, once.
+class TQueryFileWriter {
+public:
+    TQueryFileWriter(const TShotQuery& q, const fs::path& file) : out_(file) {
+        const auto header = Utf8ToGbk(std::string(kShotQueryHeader) + "\r\n");
+        ok_ = header.has_value();
+        for (const auto& m : q.Table) {
+            const auto name = Utf8ToGbk(m.LevelName);
+            ok_ = ok_ && name;
+            if (!ok_) return;
+            tails_.push_back(',' + *name + ',' + (m.BonusKnown ? std::to_string(m.Bonus) : "") +
+                             "\r\n");
+        }
+        ok_ = ok_ && out_.Open() && out_.Write(*header);
+        chunk_.reserve(kChunk + 256);
+    }
+    bool Ok() const { return ok_ && out_.Ok(); }
+    void Format(std::string& to, int32_t rowNo, const TBinChipF& bet, int32_t level) const {
+        char number[16];
+        const auto end = std::to_chars(number, number + sizeof number, rowNo).ptr;
+        to.append(number, end);
+        to += ',';
+        for (int k = 0; k < kMatches; ++k) to += TAChipFunc::BinToGroup(bet[k]);
+        to += tails_[static_cast<size_t>(level)];
+    }
+    void Row(int32_t rowNo, const TBinChipF& bet, int32_t level) {
+        Format(chunk_, rowNo, bet, level);
+        if (chunk_.size() >= kChunk) Spill();
+    }
+    // Rows formatted beforehand.
+    void Rows(std::string_view rows) {
+        Spill();
+        out_.Write(rows);
+    }
+    bool Commit() { return ok_ && out_.Write(chunk_) && out_.Commit(); }
+
+private:
+    void Spill() {
+        out_.Write(chunk_);
+        chunk_.clear();
+    }
+
+    static constexpr size_t kChunk = size_t{4} << 20;
+    TAtomicFile out_;
+    std::vector<std::string> tails_; // ",level,prize\r\n" per level
+    std::string chunk_;
+    bool ok_ = false;
+};
+
+} // namespace
+
 bool TShotQuery::ExportQuery(const fs::path& file, std::string& message) const {
     if (Results.empty()) {
         message = kMsgShotEmptyList;
         return false;
     }
-    const auto gbk = Utf8ToGbk(QueryText());
-    if (!gbk || !SaveFileAtomic(file, *gbk)) {
+    TQueryFileWriter w(*this, file);
+    for (size_t i = 0; i < Results.size() && w.Ok(); ++i)
+        w.Row(Results[i].RowNo, Results[i].WinBet, Results[i].LevelIndex);
+    if (!w.Commit()) {
+        message = kMsgShotSaveFailed;
+        return false;
+    }
+    message.clear();
+    return true;
+}
+
+bool TShotQuery::ExportQueryOf(const TChipStream& store, const TBinChipF& query,
+                               const fs::path& file, std::string& message) const {
+    const auto levelOf = LevelOfHits();
+    int64_t wins = 0;
+    for (const auto& m : Table) wins += m.Included ? m.WinCount : 0;
+    if (wins == 0) {
+        message = kMsgShotEmptyList;
+        return false;
+    }
+    TQueryFileWriter w(*this, file);
+    const uint8_t* base = store.Block().data() + kHeaderSize;
+    auto winners = [this](size_t l) -> int64_t {
+        return Table[l].Included ? Table[l].WinCount : 0;
+    };
+    // Level by level, records in order: the order of the result list. One
+    // pass over the store writes a level and gathers the rows of the levels
+    // after it while they are few, so a short file takes a single pass.
+    constexpr int64_t kHeldRows = int64_t{1} << 19;
+    const size_t levels = Table.size();
+    for (size_t first = 0; first < levels && w.Ok();) {
+        if (winners(first) == 0) {
+            ++first;
+            continue;
+        }
+        size_t end = first + 1;
+        for (int64_t held = 0; end < levels && held + winners(end) <= kHeldRows; ++end)
+            held += winners(end);
+        std::vector<std::string> later(end - first - 1);
+        for (int32_t j = 0; j < store.RecordCount() && w.Ok(); ++j) {
+            TBinChipF record;
+            std::memcpy(record.data(), base + static_cast<size_t>(j) * kRecordSize, kRecordSize);
+            TAChipFunc::ExpandBin(record, [&](const TBinChipF& bet) {
+                const int32_t level = levelOf[static_cast<size_t>(TSupLotFunc::Hits(bet, query))];
+                if (level < 0 || static_cast<size_t>(level) < first ||
+                    static_cast<size_t>(level) >= end)
+                    return;
+                if (static_cast<size_t>(level) == first)
+                    w.Row(j + 1, bet, level);
+                else
+                    w.Format(later[static_cast<size_t>(level) - first - 1], j + 1, bet, level);
+            });
+        }
+        for (const auto& rows : later) w.Rows(rows);
+        first = end;
+    }
+    if (!w.Commit()) {
         message = kMsgShotSaveFailed;
         return false;
     }

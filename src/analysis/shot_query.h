@@ -107,12 +107,26 @@ public:
     // The query result as comma-separated lines (GBK, CR LF); the message
     // for the user in error (empty on success).
     bool ExportQuery(const std::filesystem::path& file, std::string& message) const;
+    // The same file made from the store again after a Run that only counted
+    // (ResultsDropped), written as the bets are checked: no result list is
+    // ever held, whatever the number of winners.
+    bool ExportQueryOf(const TChipStream& store, const TBinChipF& query,
+                       const std::filesystem::path& file, std::string& message) const;
     // The won bets as a plain-text result file.
     bool ExportBets(const std::filesystem::path& file, std::string& message) const;
     std::string QueryText() const;
 
     TArrWinMod Table;
     TArrBonus Results;
+    // A Run keeps the list only while it holds at most this many winners
+    // (a little more with several threads); beyond, it only counts them per
+    // level, Results staying empty and ResultsDropped true.
+    int64_t KeepAtMost = INT64_MAX;
+    bool ResultsDropped = false;
+
+private:
+    // The first included level in table order that each hit count reaches.
+    std::array<int32_t, kMatches + 1> LevelOfHits() const;
 };
 
 } // namespace velquor

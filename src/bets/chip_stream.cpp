@@ -1043,6 +1043,76 @@ bool TChipStream::ExpandCompounds(TProgress* progress) {
     return true;
 }
 
+bool TChipStream::SaveExpanded(const fs::path& file, TProgress* progress) {
+    lastError_.clear();
+    if (compoundCount_ == 0) return SaveToResultFile(file);
+    const std::string ext = LowerExtension(file);
+    if (ext == ".zsm") {
+        Refuse(kMsgNoSuperMedia);
+        return false;
+    }
+    int64_t singles = 0;
+    for (int32_t i = 0; i < recordCount_; ++i) singles += TAChipFunc::BinCount(Record(i));
+    if (singles > kMaxRecords) {
+        Refuse("对不起，投注结果过大，无法分解复式！");
+        return false;
+    }
+    const bool text = ext == ".txt" || ext == ".zc";
+    constexpr int64_t kLineSize = kMatches + 2; // a single bet and CR LF
+    if (text && singles * kLineSize > kMaxTextFile) {
+        Refuse(kMsgTextTooLarge);
+        return false;
+    }
+    if (progress) {
+        progress->ShowStatus("进行分解复式");
+        progress->SetMax(recordCount_);
+    }
+    TAtomicFile out(file);
+    if (!out.Open()) return false;
+    if (!text) {
+        TBlock header(block_.begin(), block_.begin() + kHeaderSize); // keeps the reserved bytes
+        PutInt(header, 0, static_cast<int32_t>(singles));
+        PutInt(header, 4, static_cast<int32_t>(singles));
+        PutInt(header, 8, kRecordSize);
+        PutInt(header, 12, 0);
+        out.Write(std::string_view(reinterpret_cast<const char*>(header.data()), kHeaderSize));
+    }
+    // Bets gather in a chunk of whole records, handed on in large writes.
+    constexpr size_t kChunk = size_t{4} << 20;
+    constexpr size_t kRoom = 128; // more than the longest line
+    const auto chunk = std::make_unique<char[]>(kChunk + kRoom);
+    char* at = chunk.get();
+    char* const full = chunk.get() + kChunk;
+    for (int32_t i = 0; i < recordCount_ && out.Ok(); ++i) {
+        if (progress && (i + 1) % kProgressEvery == 0) {
+            progress->SetPosition(i + 1);
+            if (progress->Cancelled()) return false;
+        }
+        TAChipFunc::ExpandBin(Record(i), [&](const TBinChipF& r) {
+            if (text) {
+                for (int k = 0; k < kMatches; ++k) {
+                    const std::string_view group = TAChipFunc::BinToGroup(r[k]);
+                    std::memcpy(at, group.data(), group.size());
+                    at += group.size();
+                }
+                *at++ = '\r';
+                *at++ = '\n';
+            } else {
+                std::memcpy(at, r.data(), kRecordSize);
+                at += kRecordSize;
+            }
+            if (at >= full) {
+                out.Write(std::string_view(chunk.get(), static_cast<size_t>(at - chunk.get())));
+                at = chunk.get();
+            }
+        });
+    }
+    out.Write(std::string_view(chunk.get(), static_cast<size_t>(at - chunk.get())));
+    if (!out.Commit()) return false;
+    if (progress) progress->SetPosition(recordCount_);
+    return true;
+}
+
 bool TChipStream::SortBy(int mode, TProgress* progress, std::string_view oddsText) {
     if (recordCount_ < 2) return false;
     if (mode != 1 && !(mode >= 21 && mode <= 26)) return false;

@@ -156,6 +156,11 @@ public:
     // False when cancelled; the store is then as it was.
     bool MergeToCompounds(TProgress* progress = nullptr);
     bool ExpandCompounds(TProgress* progress = nullptr);
+    // The bytes ExpandCompounds then SaveToResultFile would write, streamed
+    // into the file: memory stays that of the store, however many single
+    // bets the compounds hold. The store itself is left as it is; false when
+    // refused (LastError set), cancelled or the file cannot be written.
+    bool SaveExpanded(const std::filesystem::path& file, TProgress* progress = nullptr);
     // Modes 1 (record order), 21/22 (bet count), 23/24 (odds sum) and 25/26
     // (odds product), ascending for odd modes; the odds modes expand the
     // compounds first and need the odds text. False when nothing was

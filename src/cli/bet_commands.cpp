@@ -45,13 +45,14 @@ int CmdExpand(TCliContext& c) {
     const std::string order = c.Value("order").value_or("text");
     const std::string& text = c.args[0];
     if (order == "text") {
-        std::vector<std::string> lines;
-        if (!TAChipFunc::ExpandText(TAChipFunc::CommaToBracket(text), lines)) {
+        // Each bet goes out as it is made; a text too large is refused before
+        // the first one, so nothing is printed then.
+        TLineWriter w(c.out);
+        if (!TAChipFunc::ExpandText(TAChipFunc::CommaToBracket(text),
+                                    [&w](std::string_view line) { w.Line(line); })) {
             c.err << TooLargeMessage() << '\n';
             return kRefused;
         }
-        TLineWriter w(c.out);
-        for (const auto& line : lines) w.Line(line);
         return kOk;
     }
     if (order == "bit") {

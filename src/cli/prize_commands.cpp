@@ -62,12 +62,17 @@ int CmdPrizeCheck(TCliContext& c) {
     TShotQuery q;
     q.Prepare(static_cast<int>(minHits.value_or(kMatches - 1)),
               static_cast<int>(maxHits.value_or(kMatches)), bonuses);
+    // Past this many winners the query file is written from the store
+    // itself: a list of them all would cost several times the file.
+    q.KeepAtMost = int64_t{1} << 19;
     const bool finished = q.Run(store, *query, c.progress);
     PrintSummary(c, q.Summary());
     if (!finished) return kRefused;
     if (const auto csv = c.Value("csv")) {
         std::string message;
-        if (!q.ExportQuery(*csv, message)) {
+        const bool written = q.ResultsDropped ? q.ExportQueryOf(store, *query, *csv, message)
+                                              : q.ExportQuery(*csv, message);
+        if (!written) {
             c.err << message << '\n';
             return kRefused;
         }

@@ -9,6 +9,7 @@
 #include "bets/chip_stream.h"
 #include "cli/cli_command.h"
 #include "core/a_chip_func.h"
+#include "core/interaction.h"
 #include "core/lot_func.h"
 #include "core/lottery.h"
 #include "core/str_util.h"
@@ -87,8 +88,17 @@ int CmdResultConvert(TCliContext& c) {
     return Transform(c, [](TChipStream&) { return true; });
 }
 
+// Streamed straight into OUT: the single bets of a large compound never
+// sit in memory.
 int CmdResultExpand(TCliContext& c) {
-    return Transform(c, [&](TChipStream& s) { return s.ExpandCompounds(c.progress); });
+    TChipStream store;
+    if (!LoadResult(c, c.args[0], store)) return kRefused;
+    if (store.SaveExpanded(c.args[1], c.progress)) return kOk;
+    if (!store.LastError().empty())
+        c.err << store.LastError() << '\n';
+    else if (!(c.progress && c.progress->Cancelled()))
+        c.err << "对不起，投注结果保存失败！\n";
+    return kRefused;
 }
 
 int CmdResultMerge(TCliContext& c) {

@@ -144,6 +144,17 @@ std::string RandomSuffix() {
     return buf;
 }
 
+// The rename itself reaches the disk only with its folder; a file system
+// that cannot sync a folder has nothing more to do.
+void SyncFolderOf(const std::filesystem::path& target) {
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
 // A free name beside the target, created exclusively with the target's mode.
 int CreateBeside(const std::filesystem::path& target, std::filesystem::path& made) {
     const std::filesystem::path folder =
@@ -258,6 +269,7 @@ bool TAtomicFile::Commit() {
         return false;
     }
     temp_.clear();
+    SyncFolderOf(target_);
     return true;
 }
 

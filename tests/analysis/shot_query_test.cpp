@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 
 #include "bets/chip_stream.h"
 #include "core/a_chip_func.h"
@@ -9,6 +11,7 @@
 #include "data/draw_records.h"
 #include "data/issue_db.h"
 #include "data/lot_issue.h"
+#include "support/test_support.h"
 
 namespace velquor {
 namespace {
@@ -224,6 +227,78 @@ TEST(ShotQuery, BothExportsWithEmptyAndFullLists) {
     EXPECT_EQ(back.LoadFromResultFile(dir.Path() / "b.txt"), 3);
     EXPECT_EQ(TextsOf(back),
               (std::vector<std::string>{"31013101310131", "31013101310131", "01013101310131"}));
+}
+
+// The query file is written as it goes: the bytes of the whole text made at
+// once, for every level, known and unknown prizes, and more rows than one
+// write takes.
+TEST(ShotQuery, QueryFileOfEveryLevelHasTheTextsBytes) {
+    testing::TTempDir dir;
+    // some megabytes of rows
+    const TChipStream large = StoreOf({"31013101310131", "(013)(013)(013)(013)(013)(013)(013)"
+                                                         "(013)(013)(013)3(01)(01)1",
+                                       "(30)1013101310131"});
+    const TChipStream small = StoreOf({"31013101310131", "(013)(013)(013)1013101310131"});
+    const struct {
+        const TChipStream& store;
+        int minHits, maxHits;
+        TShotBonuses bonuses;
+    } cases[] = {{large, 0, 14, {100, 20, 0}},
+                 {small, 0, 14, {}},
+                 {large, 13, 14, {5000000, 12000, {}}}};
+    const TBinChipF code = *QueryCodeBin("31013101310131");
+    for (const auto& c : cases) {
+        const TShotQuery q =
+            Checked(c.store, "31013101310131", c.minHits, c.maxHits, c.bonuses);
+        std::string message;
+        ASSERT_TRUE(q.ExportQuery(dir.Path() / "q.csv", message)) << message;
+        const std::string bytes = ReadAll(dir.Path() / "q.csv");
+        EXPECT_TRUE(bytes == *Utf8ToGbk(q.QueryText())) << c.minHits << ' ' << bytes.size();
+
+        // counted only, the file made from the store again
+        TShotQuery counted;
+        counted.KeepAtMost = 1000;
+        counted.Prepare(c.minHits, c.maxHits, c.bonuses);
+        ASSERT_TRUE(counted.Run(c.store, code));
+        EXPECT_EQ(counted.ResultsDropped, q.Results.size() > 1000);
+        EXPECT_TRUE(counted.Results.empty() == counted.ResultsDropped);
+        EXPECT_EQ(counted.Summary(), q.Summary());
+        ASSERT_TRUE(counted.ExportQueryOf(c.store, code, dir.Path() / "r.csv", message))
+            << message;
+        EXPECT_TRUE(ReadAll(dir.Path() / "r.csv") == bytes) << c.minHits;
+    }
+    TShotQuery none;
+    none.KeepAtMost = 0;
+    none.Prepare(14, 14, {});
+    ASSERT_TRUE(none.Run(testing::StoreOf({"00000000000000"}), code));
+    std::string message;
+    EXPECT_FALSE(none.ExportQueryOf(testing::StoreOf({"00000000000000"}), code,
+                                    dir.Path() / "n.csv", message));
+    EXPECT_EQ(message, kMsgShotEmptyList);
+    EXPECT_FALSE(fs::exists(dir.Path() / "n.csv"));
+}
+
+TEST(ShotQuery, QueryFileFailingPartWayKeepsTheOldFile) {
+    testing::TTempDir dir;
+    const TChipStream store = StoreOf({"(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)"
+                                       "(013)31"});
+    const TShotQuery q = Checked(store, "31013101310131", 0, 14, {100, 20, 0});
+    const auto file = dir.Path() / "q.csv";
+    { std::ofstream(file, std::ios::binary) << "old content"; }
+    for (const bool fromStore : {false, true}) {
+        std::string message;
+        bool saved;
+        {
+            testing::TFileSizeLimit limit(1 << 20);
+            saved = fromStore ? q.ExportQueryOf(store, *QueryCodeBin("31013101310131"), file,
+                                                message)
+                              : q.ExportQuery(file, message);
+        }
+        EXPECT_FALSE(saved) << fromStore;
+        EXPECT_EQ(message, kMsgShotSaveFailed);
+        EXPECT_EQ(ReadAll(file), "old content");
+        EXPECT_EQ(testing::FolderNames(dir.Path()), std::vector<std::string>{"q.csv"});
+    }
 }
 
 // The real draws: each draw's own result wins a first prize, the 28 bets one

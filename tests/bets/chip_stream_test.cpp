@@ -311,6 +311,82 @@ TEST(ResultFiles, TextAndBinaryRoundTrip) {
     EXPECT_EQ(TChipStream().LoadFromResultFile(dir.Path() / "absent.txt"), 0);
 }
 
+// The streamed expansion writes the bytes of expanding the store and saving
+// it, in both formats, and leaves the store as it was.
+TEST(ResultFiles, SaveExpandedWritesWhatExpandAndSaveWrite) {
+    TTempDir dir;
+    // a binary file whose reserved header bytes are not zero
+    std::string kept;
+    {
+        TChipStream s = testing::StoreOf({"3(01)(013)3333333333", "11111111111111"});
+        ASSERT_TRUE(s.SaveToResultFile(dir.Path() / "reserved.zsf"));
+        kept = testing::ReadAll(dir.Path() / "reserved.zsf");
+        for (size_t i = 16; i < 32; ++i) kept[i] = static_cast<char>(i * 7);
+        WriteBytes(dir.Path() / "reserved.zsf", kept);
+    }
+    const std::vector<std::vector<std::string>> inputs{
+        {"(013)(01)3(13)3333333333", "11111111111111", "3(31)(103)10310310310"},
+        {"31031031031031", "00000000000000"}, // no compound: saved as it is
+        {},
+        {"(013)(013)(013)(013)(013)(013)(013)(013)3333333333"},
+    };
+    int n = 0;
+    auto check = [&](const TChipStream& store, const std::string& what) {
+        for (const char* ext : {".txt", ".zsf"}) {
+            const auto expected = dir.Path() / ("expected" + std::to_string(n) + ext);
+            const auto streamed = dir.Path() / ("streamed" + std::to_string(n) + ext);
+            TChipStream copy = store;
+            ASSERT_TRUE(copy.ExpandCompounds());
+            ASSERT_TRUE(copy.SaveToResultFile(expected));
+            WriteBytes(streamed, "old content");
+            TChipStream s = store;
+            ASSERT_TRUE(s.SaveExpanded(streamed)) << what << ext << s.LastError();
+            EXPECT_TRUE(testing::ReadAll(streamed) == testing::ReadAll(expected)) << what << ext;
+            EXPECT_EQ(s.Block(), store.Block()) << what << ext;
+            ++n;
+        }
+    };
+    for (const auto& texts : inputs) check(testing::StoreOf(texts), texts.empty() ? "" : texts[0]);
+    TChipStream reserved;
+    ASSERT_EQ(reserved.LoadFromResultFile(dir.Path() / "reserved.zsf"), 0);
+    check(reserved, "reserved");
+    EXPECT_EQ(testing::ReadAll(dir.Path() / ("streamed" + std::to_string(n - 1) + ".zsf"))
+                  .substr(16, 16),
+              kept.substr(16, 16));
+
+    TChipStream s = testing::StoreOf({"(01)3333333333333"});
+    EXPECT_FALSE(s.SaveExpanded(dir.Path() / "r.zsm"));
+    EXPECT_NE(s.LastError().find(".zsm"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "r.zsm"));
+}
+
+// A save that fails part-way, here on a file size limit as on a full disk,
+// leaves the old file as it was and nothing beside it.
+TEST(ResultFiles, SaveExpandedFailingPartWayKeepsTheOldFile) {
+    TTempDir dir;
+    // 3^12 bets: some megabytes in either format
+    const TChipStream store =
+        testing::StoreOf({"(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)33"});
+    for (const char* name : {"out.txt", "out.zsf"}) {
+        const auto file = dir.Path() / name;
+        WriteBytes(file, "old content");
+        TChipStream s = store;
+        bool saved;
+        {
+            testing::TFileSizeLimit limit(1 << 20);
+            saved = s.SaveExpanded(file);
+        }
+        EXPECT_FALSE(saved) << name;
+        EXPECT_EQ(testing::ReadAll(file), "old content") << name;
+        EXPECT_EQ(testing::FolderNames(dir.Path()), std::vector<std::string>{name}) << name;
+        std::filesystem::remove(file);
+    }
+    // a folder that does not exist
+    TChipStream s = store;
+    EXPECT_FALSE(s.SaveExpanded(dir.Path() / "absent" / "out.txt"));
+    EXPECT_TRUE(testing::FolderNames(dir.Path()).empty());
+}
+
 TEST(ResultFiles, TextReadingRules) {
     TTempDir dir;
     struct Case {

@@ -40,6 +40,38 @@ TEST(ResultConvert, EveryOutputLoadsBack) {
     }
 }
 
+// The expansion is streamed into OUT: the bytes of splitting in the store and
+// saving; a save that fails leaves OUT as it was and nothing beside it.
+TEST(ResultExpand, StreamedBytesAndFailedSaves) {
+    TTempDir dir;
+    auto P = [&](const char* name) { return (dir.Path() / name).string(); };
+    WriteBytes(dir.Path() / "in.txt", "(013)(01)3(13)3333333333\r\n11111111111111\r\n");
+    WriteBytes(dir.Path() / "empty.txt", "");
+    WriteBytes(dir.Path() / "big.txt", "(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)"
+                                       "(013)31\r\n");
+    ASSERT_EQ(Cli({"result", "expand", P("in.txt"), P("o.txt")}).status, 0);
+    EXPECT_EQ(ReadAll(dir.Path() / "o.txt"),
+              "11111111111111\r\n00313333333333\r\n00333333333333\r\n01313333333333\r\n"
+              "01333333333333\r\n10313333333333\r\n10333333333333\r\n11313333333333\r\n"
+              "11333333333333\r\n30313333333333\r\n30333333333333\r\n31313333333333\r\n"
+              "31333333333333\r\n");
+    ASSERT_EQ(Cli({"result", "expand", P("empty.txt"), P("e.txt")}).status, 0);
+    EXPECT_EQ(ReadAll(dir.Path() / "e.txt"), "");
+
+    const auto absent = Cli({"result", "expand", P("in.txt"), P("absent/o.txt")});
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_EQ(absent.err, "对不起，投注结果保存失败！\n");
+    WriteBytes(dir.Path() / "kept.zsf", "old content");
+    {
+        testing::TFileSizeLimit limit(1 << 20);
+        EXPECT_EQ(Cli({"result", "expand", P("big.txt"), P("kept.zsf")}).status, 1);
+    }
+    EXPECT_EQ(ReadAll(dir.Path() / "kept.zsf"), "old content");
+    EXPECT_EQ(testing::FolderNames(dir.Path()),
+              (std::vector<std::string>{"big.txt", "e.txt", "empty.txt", "in.txt", "kept.zsf",
+                                        "o.txt"}));
+}
+
 // Each command run twice on the same input writes the same bytes; a store
 // made from a text file has a zeroed header.
 TEST(ResultFilesRepeat, SameInputSameBytes) {

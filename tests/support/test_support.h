@@ -1,6 +1,7 @@
 // Scripted stand-ins for the user and helpers shared by the engine tests.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -64,6 +65,23 @@ private:
 };
 
 std::string ReadAll(const std::filesystem::path& path);
+
+// While it lives, no file of this process can grow beyond the given size: a
+// write past it fails (as on a full disk) instead of raising SIGXFSZ.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(uint64_t bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    uint64_t oldSoft_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+};
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 
 // A store holding the texts in order, and the texts of a store's records.
 TChipStream StoreOf(const std::vector<std::string>& texts);
