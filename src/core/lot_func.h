@@ -103,6 +103,12 @@ struct TLotFunc : TLotFuncBase {
     // The mask form of an indicator for plain bets; null when it has none.
     using TMaskIndicator = int32_t (*)(const TBetMasks&);
     static TMaskIndicator MaskIndicatorFor(int32_t id);
+    // The mask form over a block of plain bets, each bet one word: the
+    // masks of code 0 in bits 0-15, code 1 in bits 16-31, code 3 in bits
+    // 32-47 (bits 48-63 are the caller's). False, with nothing written,
+    // when the indicator has no mask form.
+    static bool MaskIndicatorBlock(int32_t id, const uint64_t* masks, int64_t count,
+                                   int32_t* values);
     static int32_t CodeSum(const TBinChipD& codes);
     static int32_t CodeSumMasked(const TBinChipD& codes, const TSelection& selection);
 
