@@ -564,17 +564,40 @@ TLotFunc::TMaskIndicator TLotFunc::MaskIndicatorFor(int32_t id) {
     return f;
 }
 
-bool TLotFunc::MaskIndicatorBlock(int32_t id, const uint64_t* masks, int64_t count,
-                                  int32_t* values) {
-    return VisitMaskIndicator(id, [&](auto value) {
+namespace {
+
+TBetMasks FromWord(uint64_t word) {
+    TBetMasks m;
+    m.Of[0] = static_cast<uint16_t>(word);
+    m.Of[1] = static_cast<uint16_t>(word >> 16);
+    m.Of[3] = static_cast<uint16_t>(word >> 32);
+    return m;
+}
+
+} // namespace
+
+int64_t TLotFunc::KeepInRange(int32_t id, uint64_t* masks, int64_t count, int32_t lo, int32_t hi) {
+    int64_t kept = 0;
+    const bool known = VisitMaskIndicator(id, [&](auto value) {
         for (int64_t i = 0; i < count; ++i) {
-            TBetMasks m;
-            m.Of[0] = static_cast<uint16_t>(masks[i]);
-            m.Of[1] = static_cast<uint16_t>(masks[i] >> 16);
-            m.Of[3] = static_cast<uint16_t>(masks[i] >> 32);
-            values[i] = value(m);
+            const uint64_t word = masks[i];
+            const int32_t v = value(FromWord(word));
+            masks[kept] = word;
+            kept += v >= lo && v <= hi;
         }
     });
+    return known ? kept : -1;
+}
+
+int64_t TLotFunc::AddOutOfRange(int32_t id, const uint64_t* masks, int64_t count, int32_t lo,
+                                int32_t hi, int32_t* counts) {
+    const bool known = VisitMaskIndicator(id, [&](auto value) {
+        for (int64_t i = 0; i < count; ++i) {
+            const int32_t v = value(FromWord(masks[i]));
+            counts[i] += v < lo || v > hi;
+        }
+    });
+    return known ? count : -1;
 }
 
 int32_t TLotFunc::IndicatorOfMasks(int32_t id, const TBetMasks& masks, const TBinChipF& bits) {

@@ -125,29 +125,18 @@ void TCommFilter::EvaluateBlock(const TBetBlock& block, int32_t* errCounts, int3
     // on the bets that passed them all.
     static_assert(kCap <= 65536);
     uint64_t masks[kCap]; // the bet's index in the block in bits 48-63
-    int32_t values[kCap], counts[kCap];
+    int32_t counts[kCap];
     for (int64_t i = 0; i < n; ++i)
         masks[i] = block.Of[0][i] | static_cast<uint64_t>(block.Of[1][i]) << 16 |
                    static_cast<uint64_t>(block.Of[3][i]) << 32 | static_cast<uint64_t>(i) << 48;
     int64_t live = n;
-    for (const TFast& f : fast_) {
-        if (f.CanErr || live == 0) continue;
-        TLotFunc::MaskIndicatorBlock(f.ItemId, masks, live, values);
-        const int32_t lo = f.MinVal, hi = f.MaxVal;
-        int64_t k = 0;
-        for (int64_t j = 0; j < live; ++j) {
-            masks[k] = masks[j];
-            k += values[j] >= lo && values[j] <= hi;
-        }
-        live = k;
-    }
+    for (const TFast& f : fast_)
+        if (!f.CanErr && live > 0)
+            live = TLotFunc::KeepInRange(f.ItemId, masks, live, f.MinVal, f.MaxVal);
     std::fill(counts, counts + live, 0);
-    for (const TFast& f : fast_) {
-        if (!f.CanErr || live == 0) continue;
-        TLotFunc::MaskIndicatorBlock(f.ItemId, masks, live, values);
-        const int32_t lo = f.MinVal, hi = f.MaxVal;
-        for (int64_t j = 0; j < live; ++j) counts[j] += (values[j] < lo) | (values[j] > hi);
-    }
+    for (const TFast& f : fast_)
+        if (f.CanErr && live > 0)
+            TLotFunc::AddOutOfRange(f.ItemId, masks, live, f.MinVal, f.MaxVal, counts);
     std::fill(errCounts, errCounts + n, kCommHardFailure);
     std::fill(supErrCounts, supErrCounts + n, 0);
     for (int64_t j = 0; j < live; ++j) errCounts[masks[j] >> 48] = counts[j];
