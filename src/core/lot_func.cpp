@@ -393,16 +393,30 @@ int Weight(uint32_t m) {
     return kTables.weightLow[m & 127u] + kTables.weightHigh[(m >> 7) & 127u];
 }
 
-int PairRunOfMasks(uint32_t mx, uint32_t my) {
-    uint32_t pair = mx | my;
-    int best = 0;
-    while (pair) {
-        const uint32_t low = pair & (~pair + 1);
-        const uint32_t run = pair & ~(pair + low);
-        pair &= ~run;
-        if ((run & mx) && (run & my)) best = std::max(best, Pc(run));
-    }
-    return best;
+// The longest run of matches holding x or y that holds both. Such a run has
+// an x next to a y somewhere; those matches are grown to their whole runs of
+// x-or-y (a fill both ways, without branches), whose longest run is the value.
+[[gnu::always_inline]] inline int PairRunOfMasks(uint32_t mx, uint32_t my) {
+    const uint32_t pair = mx | my;
+    const uint32_t change = (mx & (my >> 1)) | (my & (mx >> 1)); // bit i: matches i, i + 1
+    uint32_t r = change | (change << 1);
+    uint32_t g = pair;
+    r |= g & (r << 1);
+    g &= g << 1;
+    r |= g & (r << 2);
+    g &= g << 2;
+    r |= g & (r << 4);
+    g &= g << 4;
+    r |= g & (r << 8);
+    g = pair;
+    r |= g & (r >> 1);
+    g &= g >> 1;
+    r |= g & (r >> 2);
+    g &= g >> 2;
+    r |= g & (r >> 4);
+    g &= g >> 4;
+    r |= g & (r >> 8);
+    return kTables.longestRun[r & kAllMatches];
 }
 
 int LargestGapOfMask(uint32_t m) {
@@ -438,78 +452,152 @@ TBetMasks TBetMasks::FromBits(const TBinChipF& bits) {
     return masks;
 }
 
-TLotFunc::TMaskIndicator TLotFunc::MaskIndicatorFor(int32_t id) {
+namespace {
+
+// Hands the mask form of an indicator to visit, once, and says whether there
+// is one: the per-bet and the block evaluation share the one definition.
+template <class Visit> bool VisitMaskIndicator(int32_t id, Visit&& visit) {
     using M = const TBetMasks&;
     switch (id) {
     case TIndicator::Losses:
-        return [](M m) -> int32_t { return Pc(m.Of[0]); };
+        visit([](M m) -> int32_t { return Pc(m.Of[0]); });
+        return true;
     case TIndicator::Draws:
-        return [](M m) -> int32_t { return Pc(m.Of[1]); };
+        visit([](M m) -> int32_t { return Pc(m.Of[1]); });
+        return true;
     case TIndicator::Wins:
-        return [](M m) -> int32_t { return Pc(m.Of[3]); };
+        visit([](M m) -> int32_t { return Pc(m.Of[3]); });
+        return true;
     case TIndicator::WinsDraws:
-        return [](M m) -> int32_t { return kMatches - Pc(m.Of[0]); };
+        visit([](M m) -> int32_t { return kMatches - Pc(m.Of[0]); });
+        return true;
     case TIndicator::WinsLosses:
-        return [](M m) -> int32_t { return kMatches - Pc(m.Of[1]); };
+        visit([](M m) -> int32_t { return kMatches - Pc(m.Of[1]); });
+        return true;
     case TIndicator::DrawsLosses:
-        return [](M m) -> int32_t { return kMatches - Pc(m.Of[3]); };
+        visit([](M m) -> int32_t { return kMatches - Pc(m.Of[3]); });
+        return true;
     case TIndicator::WinsLessDraws:
-        return [](M m) -> int32_t { return Pc(m.Of[3]) - Pc(m.Of[1]); };
+        visit([](M m) -> int32_t { return Pc(m.Of[3]) - Pc(m.Of[1]); });
+        return true;
     case TIndicator::WinsLessLosses:
-        return [](M m) -> int32_t { return Pc(m.Of[3]) - Pc(m.Of[0]); };
+        visit([](M m) -> int32_t { return Pc(m.Of[3]) - Pc(m.Of[0]); });
+        return true;
     case TIndicator::DrawsLessLosses:
-        return [](M m) -> int32_t { return Pc(m.Of[1]) - Pc(m.Of[0]); };
+        visit([](M m) -> int32_t { return Pc(m.Of[1]) - Pc(m.Of[0]); });
+        return true;
     case TIndicator::PointSum:
-        return [](M m) -> int32_t { return Pc(m.Of[1]) + 3 * Pc(m.Of[3]); };
+        visit([](M m) -> int32_t { return Pc(m.Of[1]) + 3 * Pc(m.Of[3]); });
+        return true;
     case TIndicator::NeighbourDistance:
-        return [](M m) -> int32_t {
+        visit([](M m) -> int32_t {
             return AdjacentPairs(m.Of[0], m.Of[1]) + 3 * AdjacentPairs(m.Of[0], m.Of[3]) +
                    2 * AdjacentPairs(m.Of[1], m.Of[3]);
-        };
+        });
+        return true;
     case TIndicator::PositionProduct:
-        return [](M m) -> int32_t { return Weight(m.Of[1]) + 3 * Weight(m.Of[3]); };
+        visit([](M m) -> int32_t { return Weight(m.Of[1]) + 3 * Weight(m.Of[3]); });
+        return true;
     case TIndicator::NeighbourProduct:
-        return [](M m) -> int32_t {
+        visit([](M m) -> int32_t {
             return AdjacentSame(m.Of[1]) + 3 * AdjacentPairs(m.Of[1], m.Of[3]) +
                    9 * AdjacentSame(m.Of[3]);
-        };
+        });
+        return true;
     case TIndicator::LossRun:
-        return [](M m) -> int32_t { return kTables.longestRun[m.Of[0]]; };
+        visit([](M m) -> int32_t { return kTables.longestRun[m.Of[0]]; });
+        return true;
     case TIndicator::DrawRun:
-        return [](M m) -> int32_t { return kTables.longestRun[m.Of[1]]; };
+        visit([](M m) -> int32_t { return kTables.longestRun[m.Of[1]]; });
+        return true;
     case TIndicator::WinRun:
-        return [](M m) -> int32_t { return kTables.longestRun[m.Of[3]]; };
+        visit([](M m) -> int32_t { return kTables.longestRun[m.Of[3]]; });
+        return true;
     case TIndicator::SameNeighbours:
-        return [](M m) -> int32_t {
+        visit([](M m) -> int32_t {
             return AdjacentSame(m.Of[0]) + AdjacentSame(m.Of[1]) + AdjacentSame(m.Of[3]);
-        };
+        });
+        return true;
     case TIndicator::Breaks:
-        return [](M m) -> int32_t {
+        visit([](M m) -> int32_t {
             return kMatches - 1 -
                    (AdjacentSame(m.Of[0]) + AdjacentSame(m.Of[1]) + AdjacentSame(m.Of[3]));
-        };
+        });
+        return true;
     case TIndicator::WinDrawRun:
-        return [](M m) -> int32_t { return PairRunOfMasks(m.Of[3], m.Of[1]); };
+        visit([](M m) -> int32_t { return PairRunOfMasks(m.Of[3], m.Of[1]); });
+        return true;
     case TIndicator::WinLossRun:
-        return [](M m) -> int32_t { return PairRunOfMasks(m.Of[3], m.Of[0]); };
+        visit([](M m) -> int32_t { return PairRunOfMasks(m.Of[3], m.Of[0]); });
+        return true;
     case TIndicator::DrawLossRun:
-        return [](M m) -> int32_t { return PairRunOfMasks(m.Of[1], m.Of[0]); };
+        visit([](M m) -> int32_t { return PairRunOfMasks(m.Of[1], m.Of[0]); });
+        return true;
     case TIndicator::ParityBreaks:
-        return [](M m) -> int32_t {
+        visit([](M m) -> int32_t {
             const uint32_t odd = m.Of[1] | m.Of[3];
             return Pc((odd ^ (odd >> 1)) & kPairs);
-        };
+        });
+        return true;
     case TIndicator::SizeBreaks:
-        return [](M m) -> int32_t { return Pc((m.Of[3] ^ (m.Of[3] >> 1)) & kPairs); };
+        visit([](M m) -> int32_t { return Pc((m.Of[3] ^ (m.Of[3] >> 1)) & kPairs); });
+        return true;
     case TIndicator::LossGap:
-        return [](M m) -> int32_t { return LargestGapOfMask(m.Of[0]); };
+        visit([](M m) -> int32_t { return LargestGapOfMask(m.Of[0]); });
+        return true;
     case TIndicator::DrawGap:
-        return [](M m) -> int32_t { return LargestGapOfMask(m.Of[1]); };
+        visit([](M m) -> int32_t { return LargestGapOfMask(m.Of[1]); });
+        return true;
     case TIndicator::WinGap:
-        return [](M m) -> int32_t { return LargestGapOfMask(m.Of[3]); };
+        visit([](M m) -> int32_t { return LargestGapOfMask(m.Of[3]); });
+        return true;
     default:
-        return nullptr;
+        return false;
     }
+}
+
+} // namespace
+
+TLotFunc::TMaskIndicator TLotFunc::MaskIndicatorFor(int32_t id) {
+    TMaskIndicator f = nullptr;
+    VisitMaskIndicator(id, [&](auto value) { f = +value; });
+    return f;
+}
+
+namespace {
+
+TBetMasks FromWord(uint64_t word) {
+    TBetMasks m;
+    m.Of[0] = static_cast<uint16_t>(word);
+    m.Of[1] = static_cast<uint16_t>(word >> 16);
+    m.Of[3] = static_cast<uint16_t>(word >> 32);
+    return m;
+}
+
+} // namespace
+
+int64_t TLotFunc::KeepInRange(int32_t id, uint64_t* masks, int64_t count, int32_t lo, int32_t hi) {
+    int64_t kept = 0;
+    const bool known = VisitMaskIndicator(id, [&](auto value) {
+        for (int64_t i = 0; i < count; ++i) {
+            const uint64_t word = masks[i];
+            const int32_t v = value(FromWord(word));
+            masks[kept] = word;
+            kept += v >= lo && v <= hi;
+        }
+    });
+    return known ? kept : -1;
+}
+
+int64_t TLotFunc::AddOutOfRange(int32_t id, const uint64_t* masks, int64_t count, int32_t lo,
+                                int32_t hi, int32_t* counts) {
+    const bool known = VisitMaskIndicator(id, [&](auto value) {
+        for (int64_t i = 0; i < count; ++i) {
+            const int32_t v = value(FromWord(masks[i]));
+            counts[i] += v < lo || v > hi;
+        }
+    });
+    return known ? count : -1;
 }
 
 int32_t TLotFunc::IndicatorOfMasks(int32_t id, const TBetMasks& masks, const TBinChipF& bits) {

@@ -103,6 +103,15 @@ struct TLotFunc : TLotFuncBase {
     // The mask form of an indicator for plain bets; null when it has none.
     using TMaskIndicator = int32_t (*)(const TBetMasks&);
     static TMaskIndicator MaskIndicatorFor(int32_t id);
+    // The mask form over a block of plain bets, each bet one word: the masks
+    // of code 0 in bits 0-15, code 1 in bits 16-31, code 3 in bits 32-47
+    // (bits 48-63 are the caller's). KeepInRange moves the words of the bets
+    // whose value lies in [lo, hi] to the front, in order, and returns their
+    // number; AddOutOfRange adds 1 to counts[i] for each bet outside it. Both
+    // return -1, with nothing changed, when there is no mask form.
+    static int64_t KeepInRange(int32_t id, uint64_t* masks, int64_t count, int32_t lo, int32_t hi);
+    static int64_t AddOutOfRange(int32_t id, const uint64_t* masks, int64_t count, int32_t lo,
+                                 int32_t hi, int32_t* counts);
     static int32_t CodeSum(const TBinChipD& codes);
     static int32_t CodeSumMasked(const TBinChipD& codes, const TSelection& selection);
 

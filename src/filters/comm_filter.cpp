@@ -1,5 +1,6 @@
 #include "filters/comm_filter.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/str_util.h"
@@ -86,7 +87,7 @@ bool TCommFilter::Prepare() {
             fast_.clear();
             break;
         }
-        fast_.push_back({value, item.MinVal, item.MaxVal, item.CanErr});
+        fast_.push_back({value, item.ItemId, item.MinVal, item.MaxVal, item.CanErr});
     }
     return ok;
 }
@@ -108,6 +109,42 @@ void TCommFilter::Evaluate(const TCurrentBet& bet, int32_t& errCount, int32_t& s
         ++count;
     }
     errCount = count;
+}
+
+void TCommFilter::EvaluateBlock(const TBetBlock& block, int32_t* errCounts, int32_t* supErrCounts) {
+    if (!HasBlockPath()) {
+        TFilter::EvaluateBlock(block, errCounts, supErrCounts);
+        return;
+    }
+    constexpr int64_t kCap = TBetBlock::kCapacity;
+    const int64_t n = block.Count;
+    // Evaluate stops at the first failed condition without tolerance and
+    // gives the hard count whatever failed before it. So the conditions
+    // without tolerance go first, each on the bets that passed the ones
+    // before (their masks moved together), and the tolerant ones count only
+    // on the bets that passed them all.
+    static_assert(kCap <= 65536);
+    uint64_t masks[kCap]; // the bet's index in the block in bits 48-63
+    int32_t counts[kCap];
+    for (int64_t i = 0; i < n; ++i)
+        masks[i] = block.Of[0][i] | static_cast<uint64_t>(block.Of[1][i]) << 16 |
+                   static_cast<uint64_t>(block.Of[3][i]) << 32 | static_cast<uint64_t>(i) << 48;
+    int64_t live = n;
+    for (const TFast& f : fast_)
+        if (!f.CanErr && live > 0)
+            live = TLotFunc::KeepInRange(f.ItemId, masks, live, f.MinVal, f.MaxVal);
+    std::fill(counts, counts + live, 0);
+    for (const TFast& f : fast_)
+        if (f.CanErr && live > 0)
+            TLotFunc::AddOutOfRange(f.ItemId, masks, live, f.MinVal, f.MaxVal, counts);
+    std::fill(errCounts, errCounts + n, kCommHardFailure);
+    std::fill(supErrCounts, supErrCounts + n, 0);
+    for (int64_t j = 0; j < live; ++j) errCounts[masks[j] >> 48] = counts[j];
+    if (block.AllPlain) return;
+    std::string text;
+    for (int64_t i = 0; i < n; ++i)
+        if (!block.Plain[i])
+            Evaluate(TCurrentBet::FromBits(block.BitsOf(i), text), errCounts[i], supErrCounts[i]);
 }
 
 void TCommFilterBase::EvaluateAll(const TCurrentBet& bet, int32_t& errCount, int32_t& supErrCount) {

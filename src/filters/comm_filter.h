@@ -60,6 +60,9 @@ public:
     bool Prepare() override;
     // The hot path: indicator values straight from the bet's code masks.
     void Evaluate(const TCurrentBet& bet, int32_t& errCount, int32_t& supErrCount) override;
+    // Row by row over the block; bets that are not plain go bet by bet.
+    bool HasBlockPath() const override { return fast_.size() == Items.size(); }
+    void EvaluateBlock(const TBetBlock& block, int32_t* errCounts, int32_t* supErrCounts) override;
 
 protected:
     int32_t ValueOf(size_t index, const TCurrentBet& bet) const override {
@@ -70,6 +73,7 @@ protected:
 private:
     struct TFast {
         TLotFunc::TMaskIndicator Value;
+        int32_t ItemId;
         int32_t MinVal, MaxVal;
         bool CanErr;
     };

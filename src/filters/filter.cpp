@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstdio>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/a_chip_func.h"
 #include "core/str_util.h"
@@ -51,6 +54,50 @@ std::string_view TCurrentBet::Text() const {
     return text_;
 }
 
+void TBetBlock::Load(const uint8_t* records, int64_t count) {
+    Records = records;
+    Count = count;
+    int64_t i = 0;
+    bool allPlain = true;
+#if defined(__SSE2__)
+    // 16 bytes from a record read 2 bytes of the next: every record but the
+    // last. Bit k of each byte to the top, then one bit per match; a bet is
+    // plain when each match holds exactly one of the codes 0, 1 and 3 among
+    // the four code bits, as TBetMasks says.
+    const __m128i low4 = _mm_set1_epi8(0x0F);
+    const __m128i c0 = _mm_set1_epi8(1), c1 = _mm_set1_epi8(2), c3 = _mm_set1_epi8(8);
+    constexpr int kAll = (1 << kMatches) - 1;
+    for (; i + 1 < count; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records + i * kMatches));
+        Of[0][i] = static_cast<uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(v, 7)) & kAll);
+        Of[1][i] = static_cast<uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(v, 6)) & kAll);
+        Of[2][i] = static_cast<uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(v, 5)) & kAll);
+        Of[3][i] = static_cast<uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(v, 4)) & kAll);
+        const __m128i code = _mm_and_si128(v, low4);
+        const __m128i one =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(code, c0), _mm_cmpeq_epi8(code, c1)),
+                         _mm_cmpeq_epi8(code, c3));
+        Plain[i] = (_mm_movemask_epi8(one) & kAll) == kAll;
+        allPlain &= Plain[i];
+    }
+#endif
+    for (; i < count; ++i) {
+        const TBetMasks m = TBetMasks::FromBits(BitsOf(i));
+        for (int c = 0; c < 4; ++c) Of[c][i] = m.Of[c];
+        Plain[i] = m.Plain;
+        allPlain &= m.Plain;
+    }
+    AllPlain = allPlain;
+}
+
+void TFilter::EvaluateBlock(const TBetBlock& block, int32_t* errCounts, int32_t* supErrCounts) {
+    std::string text;
+    for (int64_t i = 0; i < block.Count; ++i) {
+        errCounts[i] = supErrCounts[i] = 0;
+        Evaluate(TCurrentBet::FromBits(block.BitsOf(i), text), errCounts[i], supErrCounts[i]);
+    }
+}
+
 void TFilter::Debug(const TCurrentBet&, bool, TDebugResult& result) {
     result.Items.clear();
     result.Info.clear();
@@ -63,17 +110,6 @@ bool TFilter::Init() {
     ErrMin = ErrMax = SupErrMin = SupErrMax = 0;
     initError_.clear();
     return ParseText() && Prepare();
-}
-
-int32_t TFilter::ApplyTolerance(int32_t e, int32_t s) const {
-    if (CanErr) e = (e >= ErrMin && e <= ErrMax) ? 0 : (e == 0 ? 1 : e);
-    if (CanSupErr)
-        s = (s >= SupErrMin && s <= SupErrMax) ? 0 : (s == 0 ? 1 : s);
-    else
-        s = 0;
-    const int64_t r = static_cast<int64_t>(e) + s;
-    if (r > 1 && OneErrCap) return 1;
-    return static_cast<int32_t>(std::min<int64_t>(r, INT32_MAX));
 }
 
 int32_t TFilter::GetErrCount(const TCurrentBet& bet) {

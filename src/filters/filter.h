@@ -3,6 +3,7 @@
 #pragma once
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,24 @@ private:
     mutable TBinChipD codes_{};
     mutable bool haveText_ = false;
     mutable bool haveCodes_ = false;
+};
+
+// A run of bets unpacked once for every filter of a scheme: the records as
+// they are in the store and, per bet, the matches holding each code.
+struct TBetBlock {
+    static constexpr int64_t kCapacity = 1024;
+    int64_t Count = 0;
+    const uint8_t* Records = nullptr; // Count records of kMatches bytes
+    uint16_t Of[4][kCapacity];
+    bool Plain[kCapacity];
+    bool AllPlain = true;
+
+    void Load(const uint8_t* records, int64_t count);
+    TBinChipF BitsOf(int64_t i) const {
+        TBinChipF bits;
+        std::memcpy(bits.data(), Records + i * kMatches, kMatches);
+        return bits;
+    }
 };
 
 struct TOneDebugResult {
@@ -114,6 +133,12 @@ public:
     // Evaluate may run on several threads at once (it reads only what
     // Prepare built).
     virtual bool ThreadSafe() const { return false; }
+    // EvaluateBlock is worth calling: true only where it is faster than
+    // Evaluate bet by bet and free of side effects, since a scheme judged in
+    // blocks evaluates every filter on every bet of the block.
+    virtual bool HasBlockPath() const { return false; }
+    // Evaluate on each bet of the block into errCounts[i], supErrCounts[i].
+    virtual void EvaluateBlock(const TBetBlock& block, int32_t* errCounts, int32_t* supErrCounts);
     // The common filter keeps a tolerance text of its own in the scheme.
     virtual std::string OwnToleranceText() const { return {}; }
     virtual void SetOwnToleranceText(std::string_view) {}
@@ -123,6 +148,17 @@ public:
     void GetDebugResult(const TCurrentBet& bet, bool showAll, TDebugResult& result);
     int32_t GetErrCountAll(const TCurrentBet& bet);
     int32_t GetRawErrCount(const TCurrentBet& bet, int which);
+    // The count GetErrCount gives for what Evaluate found.
+    int32_t ApplyTolerance(int32_t e, int32_t s) const {
+        if (CanErr) e = (e >= ErrMin && e <= ErrMax) ? 0 : (e == 0 ? 1 : e);
+        if (CanSupErr)
+            s = (s >= SupErrMin && s <= SupErrMax) ? 0 : (s == 0 ? 1 : s);
+        else
+            s = 0;
+        const int64_t r = static_cast<int64_t>(e) + s;
+        if (r > 1 && OneErrCap) return 1;
+        return static_cast<int32_t>(r < INT32_MAX ? r : INT32_MAX);
+    }
     bool IsOverErr(int32_t count) const { return count > ErrMax || (!CanErr && count > 0); }
     int RunAutoRange(std::vector<std::string>& conditions, const TFilterSample& sample);
 
@@ -137,9 +173,6 @@ public:
 
 protected:
     std::string initError_;
-
-private:
-    int32_t ApplyTolerance(int32_t e, int32_t s) const;
 };
 
 // Base of every advanced filter: Text split into condition lines.

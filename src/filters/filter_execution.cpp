@@ -1,6 +1,7 @@
 #include "filters/filter_execution.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -19,18 +20,69 @@ namespace {
 // Below this many bets a second thread costs more than it saves.
 constexpr int64_t kParallelFrom = 20000;
 
-// Judges records [first, last) of the block into flags (1 = removed).
-void Judge(TFilterFactoryBase& scheme, const uint8_t* records, int64_t first, int64_t last,
-           uint8_t* removed) {
-    std::string text;
-    text.reserve(kMatches);
-    for (int64_t i = first; i < last; ++i) {
-        TBinChipF bits;
-        std::memcpy(bits.data(), records + i * kRecordSize, kRecordSize);
-        const TCurrentBet bet = TCurrentBet::FromBits(bits, text);
-        removed[i - first] = scheme.IsFilteredOut(bet) ? 1 : 0;
-    }
+// Bets a worker takes at a time: small enough that the first progress point
+// comes soon and the workers finish together, large enough that taking one
+// costs nothing next to judging it.
+int64_t ChunkSize(int64_t bets, int workers) {
+    return std::clamp<int64_t>(bets / (8 * static_cast<int64_t>(workers)), 4096, 65536);
 }
+
+// Workers that live for one loop, taking chunks of the records in order
+// from a shared counter and marking each chunk done; the calling thread
+// takes chunks too while it waits for the ones it has to report.
+class TJudgePool {
+public:
+    TJudgePool(TFilterFactoryBase& scheme, const uint8_t* records, int64_t bets, uint8_t* flags,
+               int workers)
+        : scheme_(scheme), records_(records), bets_(bets), flags_(flags),
+          chunk_(ChunkSize(bets, workers)), chunks_((bets + chunk_ - 1) / chunk_),
+          done_(static_cast<size_t>(chunks_)) {
+        const int64_t helpers = std::min<int64_t>(workers - 1, chunks_ - 1);
+        for (int64_t w = 0; w < helpers; ++w)
+            helpers_.emplace_back([this] {
+                while (TakeOne()) {
+                }
+            });
+    }
+    ~TJudgePool() {
+        stop_ = true;
+        for (auto& t : helpers_) t.join();
+    }
+    TJudgePool(const TJudgePool&) = delete;
+    TJudgePool& operator=(const TJudgePool&) = delete;
+
+    // Returns once the flags of bets [0, last) are final.
+    void WaitFor(int64_t last) {
+        const int64_t upTo = (last + chunk_ - 1) / chunk_;
+        for (int64_t c = 0; c < upTo; ++c) {
+            while (!done_[c].load(std::memory_order_acquire)) {
+                if (!TakeOne()) done_[c].wait(false, std::memory_order_acquire);
+            }
+        }
+    }
+
+private:
+    bool TakeOne() {
+        if (stop_) return false;
+        const int64_t c = next_.fetch_add(1, std::memory_order_relaxed);
+        if (c >= chunks_) return false;
+        const int64_t first = c * chunk_, count = std::min(chunk_, bets_ - first);
+        scheme_.JudgeBlock(records_ + first * kRecordSize, count, flags_ + first);
+        done_[c].store(true, std::memory_order_release);
+        done_[c].notify_all();
+        return true;
+    }
+
+    TFilterFactoryBase& scheme_;
+    const uint8_t* records_;
+    int64_t bets_;
+    uint8_t* flags_;
+    int64_t chunk_, chunks_;
+    std::vector<std::atomic<bool>> done_;
+    std::atomic<int64_t> next_{0};
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> helpers_;
+};
 
 int ChooseThreads(TFilterFactoryBase& scheme, int64_t bets, int requested) {
     if (requested > 0) return requested;
@@ -87,36 +139,25 @@ bool TFilterExecution::FilterLoop(TChipStream& current, TChipStream& removed,
     TBlock dropped(kHeaderSize + static_cast<size_t>(n) * kRecordSize);
     uint8_t* keptEnd = kept.data() + kHeaderSize;
     uint8_t* droppedEnd = dropped.data() + kHeaderSize;
-    std::vector<uint8_t> flags(static_cast<size_t>(std::min(step, n)));
+    std::vector<uint8_t> flags(static_cast<size_t>(n));
     auto cancelled = [&] { return progress ? progress->Cancelled() : CancelFlag().load(); };
 
-    // Blocks of one progress step: b = 1, step + 1, 2·step + 1, … are reported.
-    for (int64_t first = 0; first < n; first += step) {
-        const int64_t last = std::min(first + step, n);
-        const int64_t size = last - first;
-        if (workers > 1 && size >= 2 * workers) {
-            std::vector<std::thread> helpers;
-            const int64_t share = (size + workers - 1) / workers;
-            for (int w = 1; w < workers; ++w) {
-                const int64_t a = first + w * share, b = std::min(first + (w + 1) * share, last);
-                if (a < b)
-                    helpers.emplace_back(Judge, std::ref(scheme), records, a, b,
-                                         flags.data() + (a - first));
+    {
+        TJudgePool pool(scheme, records, n, flags.data(), workers);
+        // Blocks of one progress step: b = 1, step + 1, 2·step + 1, … are reported.
+        for (int64_t first = 0; first < n; first += step) {
+            const int64_t last = std::min(first + step, n);
+            pool.WaitFor(last);
+            for (int64_t i = first; i < last; ++i) {
+                uint8_t*& to = flags[i] ? droppedEnd : keptEnd;
+                std::memcpy(to, records + i * kRecordSize, kRecordSize);
+                to += kRecordSize;
             }
-            Judge(scheme, records, first, std::min(first + share, last), flags.data());
-            for (auto& t : helpers) t.join();
-        } else {
-            Judge(scheme, records, first, last, flags.data());
-        }
-        for (int64_t i = 0; i < size; ++i) {
-            uint8_t*& to = flags[i] ? droppedEnd : keptEnd;
-            std::memcpy(to, records + (first + i) * kRecordSize, kRecordSize);
-            to += kRecordSize;
-        }
-        if (progress) progress->SetPosition(first + 1);
-        if (cancelled()) {
-            removed.ClearAll();
-            return false;
+            if (progress) progress->SetPosition(first + 1);
+            if (cancelled()) {
+                removed.ClearAll();
+                return false;
+            }
         }
     }
     old.ClearAll();

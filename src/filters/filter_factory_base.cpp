@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "core/ext_ini_file.h"
 #include "core/interaction.h"
@@ -145,6 +146,53 @@ bool TFilterFactoryBase::IsFilteredOut(const TCurrentBet& bet) {
         if (e > 0 && !f->InTotalErr) return true;
     }
     return sum < totalErrMin_;
+}
+
+bool TFilterFactoryBase::JudgesInBlocks() const {
+    for (const auto& f : filters_)
+        if (!f->HasBlockPath()) return false;
+    return true;
+}
+
+void TFilterFactoryBase::JudgeBlock(const uint8_t* records, int64_t count, uint8_t* removed) {
+    if (!JudgesInBlocks()) {
+        std::string text;
+        for (int64_t i = 0; i < count; ++i) {
+            TBinChipF bits;
+            std::memcpy(bits.data(), records + i * kMatches, kMatches);
+            removed[i] = IsFilteredOut(TCurrentBet::FromBits(bits, text)) ? 1 : 0;
+        }
+        return;
+    }
+    constexpr int64_t kCap = TBetBlock::kCapacity;
+    auto block = std::make_unique<TBetBlock>();
+    int32_t e[kCap], s[kCap];
+    int64_t sum[kCap];
+    uint8_t decided[kCap];
+    for (int64_t first = 0; first < count; first += kCap) {
+        const int64_t n = std::min(kCap, count - first);
+        block->Load(records + first * kMatches, n);
+        uint8_t* out = removed + first;
+        std::fill(sum, sum + n, 0);
+        std::fill(decided, decided + n, 0);
+        // IsFilteredOut's rules filter after filter; a bet decided by an
+        // earlier filter ignores what the later ones found.
+        for (const auto& f : filters_) {
+            f->EvaluateBlock(*block, e, s);
+            const bool inTotal = f->InTotalErr;
+            for (int64_t i = 0; i < n; ++i) {
+                if (decided[i]) continue;
+                const int32_t c = f->ApplyTolerance(e[i], s[i]);
+                sum[i] += c;
+                if (sum[i] > totalErrMax_ || (c > 0 && !inTotal)) {
+                    out[i] = 1;
+                    decided[i] = 1;
+                }
+            }
+        }
+        for (int64_t i = 0; i < n; ++i)
+            if (!decided[i]) out[i] = sum[i] < totalErrMin_ ? 1 : 0;
+    }
 }
 
 bool TFilterFactoryBase::SaveToFile(const fs::path& file) {

@@ -72,6 +72,10 @@ public:
     bool InitAll(TPrompt& prompt);
     // True when the scheme removes the bet.
     bool IsFilteredOut(const TCurrentBet& bet);
+    // IsFilteredOut on count records of the store layout, removed[i] = 1 or
+    // 0; in blocks when every filter has a block path, else bet by bet.
+    void JudgeBlock(const uint8_t* records, int64_t count, uint8_t* removed);
+    bool JudgesInBlocks() const;
 
     // The sections "过滤" and "容错", added to whatever the file holds.
     bool SaveToFile(const std::filesystem::path& file);
