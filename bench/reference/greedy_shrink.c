@@ -14,25 +14,25 @@
 
 #define MATCHES 14
 
-static int misses(const char *a, const char *b) {
+static int misses(const char* a, const char* b) {
     int d = 0;
     for (int i = 0; i < MATCHES; ++i) d += a[i] != b[i];
     return d;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 4) {
         fprintf(stderr, "usage: %s TOLERANCE IN OUT\n", argv[0]);
         return 2;
     }
     const int tolerance = atoi(argv[1]);
-    FILE *in = fopen(argv[2], "rb");
+    FILE* in = fopen(argv[2], "rb");
     if (!in) {
         perror(argv[2]);
         return 1;
     }
     size_t cap = 1024, n = 0;
-    char *bets = malloc(cap * MATCHES);
+    char* bets = malloc(cap * MATCHES);
     char line[256];
     while (fgets(line, sizeof line, in)) {
         if (strlen(line) < MATCHES) continue;
@@ -65,7 +65,7 @@ int main(int argc, char **argv) {
                 --threshold;
         } while (threshold >= tolerance);
     }
-    FILE *out = fopen(argv[3], "wb");
+    FILE* out = fopen(argv[3], "wb");
     if (!out) {
         perror(argv[3]);
         return 1;

@@ -142,8 +142,7 @@ int32_t PackedIndex(uint32_t bet) {
 }
 
 // Calls visit(index) once for every bet index within `level` misses of the packed bet.
-template <class Visit>
-void ForNeighbours(uint32_t bet, int level, Visit&& visit) {
+template <class Visit> void ForNeighbours(uint32_t bet, int level, Visit&& visit) {
     std::array<int, kMatches> digit{};
     for (int i = 0; i < kMatches; ++i) digit[i] = static_cast<int>((bet >> (2 * i)) & 3u);
     const auto near = [&](auto& self, int32_t index, int from, int left) -> void {
@@ -340,12 +339,11 @@ int64_t TChip::GreedyShrink(int tolerance) {
     }
     std::vector<uint8_t> kept;
     const auto packed = PackSingles(bets);
-    const bool done =
-        packed ? GreedyCentresPacked(*packed, tolerance, progress_, kept)
-               : GreedyCentres(bets, tolerance, progress_, kept,
-                               [](const TBinChipF& a, const TBinChipF& b) {
-                                   return TLotFunc::Misses(a, b);
-                               });
+    const bool done = packed ? GreedyCentresPacked(*packed, tolerance, progress_, kept)
+                             : GreedyCentres(bets, tolerance, progress_, kept,
+                                             [](const TBinChipF& a, const TBinChipF& b) {
+                                                 return TLotFunc::Misses(a, b);
+                                             });
     if (!done) return -1;
     if (progress_) progress_->ShowStatus("保存投注结果");
     TArrBinChipF out;

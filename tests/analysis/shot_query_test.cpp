@@ -4,7 +4,6 @@
 
 #include <fstream>
 
-
 #include "bets/chip_stream.h"
 #include "core/a_chip_func.h"
 #include "core/text_codec.h"
@@ -235,21 +234,20 @@ TEST(ShotQuery, BothExportsWithEmptyAndFullLists) {
 TEST(ShotQuery, QueryFileOfEveryLevelHasTheTextsBytes) {
     testing::TTempDir dir;
     // some megabytes of rows
-    const TChipStream large = StoreOf({"31013101310131", "(013)(013)(013)(013)(013)(013)(013)"
-                                                         "(013)(013)(013)3(01)(01)1",
+    const TChipStream large = StoreOf({"31013101310131",
+                                       "(013)(013)(013)(013)(013)(013)(013)"
+                                       "(013)(013)(013)3(01)(01)1",
                                        "(30)1013101310131"});
     const TChipStream small = StoreOf({"31013101310131", "(013)(013)(013)1013101310131"});
     const struct {
         const TChipStream& store;
         int minHits, maxHits;
         TShotBonuses bonuses;
-    } cases[] = {{large, 0, 14, {100, 20, 0}},
-                 {small, 0, 14, {}},
-                 {large, 13, 14, {5000000, 12000, {}}}};
+    } cases[] = {
+        {large, 0, 14, {100, 20, 0}}, {small, 0, 14, {}}, {large, 13, 14, {5000000, 12000, {}}}};
     const TBinChipF code = *QueryCodeBin("31013101310131");
     for (const auto& c : cases) {
-        const TShotQuery q =
-            Checked(c.store, "31013101310131", c.minHits, c.maxHits, c.bonuses);
+        const TShotQuery q = Checked(c.store, "31013101310131", c.minHits, c.maxHits, c.bonuses);
         std::string message;
         ASSERT_TRUE(q.ExportQuery(dir.Path() / "q.csv", message)) << message;
         const std::string bytes = ReadAll(dir.Path() / "q.csv");
@@ -263,8 +261,7 @@ TEST(ShotQuery, QueryFileOfEveryLevelHasTheTextsBytes) {
         EXPECT_EQ(counted.ResultsDropped, q.Results.size() > 1000);
         EXPECT_TRUE(counted.Results.empty() == counted.ResultsDropped);
         EXPECT_EQ(counted.Summary(), q.Summary());
-        ASSERT_TRUE(counted.ExportQueryOf(c.store, code, dir.Path() / "r.csv", message))
-            << message;
+        ASSERT_TRUE(counted.ExportQueryOf(c.store, code, dir.Path() / "r.csv", message)) << message;
         EXPECT_TRUE(ReadAll(dir.Path() / "r.csv") == bytes) << c.minHits;
     }
     TShotQuery none;
@@ -290,9 +287,9 @@ TEST(ShotQuery, QueryFileFailingPartWayKeepsTheOldFile) {
         bool saved;
         {
             testing::TFileSizeLimit limit(1 << 20);
-            saved = fromStore ? q.ExportQueryOf(store, *QueryCodeBin("31013101310131"), file,
-                                                message)
-                              : q.ExportQuery(file, message);
+            saved = fromStore
+                        ? q.ExportQueryOf(store, *QueryCodeBin("31013101310131"), file, message)
+                        : q.ExportQuery(file, message);
         }
         EXPECT_FALSE(saved) << fromStore;
         EXPECT_EQ(message, kMsgShotSaveFailed);

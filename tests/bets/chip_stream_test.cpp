@@ -350,9 +350,9 @@ TEST(ResultFiles, SaveExpandedWritesWhatExpandAndSaveWrite) {
     TChipStream reserved;
     ASSERT_EQ(reserved.LoadFromResultFile(dir.Path() / "reserved.zsf"), 0);
     check(reserved, "reserved");
-    EXPECT_EQ(testing::ReadAll(dir.Path() / ("streamed" + std::to_string(n - 1) + ".zsf"))
-                  .substr(16, 16),
-              kept.substr(16, 16));
+    EXPECT_EQ(
+        testing::ReadAll(dir.Path() / ("streamed" + std::to_string(n - 1) + ".zsf")).substr(16, 16),
+        kept.substr(16, 16));
 
     TChipStream s = testing::StoreOf({"(01)3333333333333"});
     EXPECT_FALSE(s.SaveExpanded(dir.Path() / "r.zsm"));

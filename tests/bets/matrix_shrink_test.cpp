@@ -541,8 +541,7 @@ TArrBinChipF RandomBetsOf(std::string_view compound, size_t count, uint32_t seed
 }
 
 TEST_F(MatrixShrinkTest, GreedyCoveringKeepsTheBetsOfTheFlagScan) {
-    const std::string everything(
-        "310,310,310,310,310,310,310,310,310,310,310,310,310,310");
+    const std::string everything("310,310,310,310,310,310,310,310,310,310,310,310,310,310");
     const struct {
         std::string compound;
         size_t count;
@@ -580,10 +579,10 @@ TEST_F(MatrixShrinkTest, CoveringShrinkOfRandomResultsKeepsTheClaimingRows) {
         int kind;
         size_t count;
         bool compoundFirst; // kind 101 covers at level 1 when the result holds a compound
-        bool blank = false;  // a record with an empty last position: no bet index
+        bool blank = false; // a record with an empty last position: no bet index
     } cases[] = {
-        {3, 3, 102, 150, false},      {3, 3, 103, 150, false}, {2, 4, 101, 120, true},
-        {0, 7, 102, 700, false},      {0, 7, 101, 700, true},  {0, 7, 103, 50, false},
+        {3, 3, 102, 150, false},      {3, 3, 103, 150, false},      {2, 4, 101, 120, true},
+        {0, 7, 102, 700, false},      {0, 7, 101, 700, true},       {0, 7, 103, 50, false},
         {0, 7, 101, 300, true, true}, {3, 3, 103, 80, false, true},
     };
     uint32_t seed = 5;

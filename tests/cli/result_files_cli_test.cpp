@@ -67,9 +67,9 @@ TEST(ResultExpand, StreamedBytesAndFailedSaves) {
         EXPECT_EQ(Cli({"result", "expand", P("big.txt"), P("kept.zsf")}).status, 1);
     }
     EXPECT_EQ(ReadAll(dir.Path() / "kept.zsf"), "old content");
-    EXPECT_EQ(testing::FolderNames(dir.Path()),
-              (std::vector<std::string>{"big.txt", "e.txt", "empty.txt", "in.txt", "kept.zsf",
-                                        "o.txt"}));
+    EXPECT_EQ(
+        testing::FolderNames(dir.Path()),
+        (std::vector<std::string>{"big.txt", "e.txt", "empty.txt", "in.txt", "kept.zsf", "o.txt"}));
 }
 
 // Each command run twice on the same input writes the same bytes; a store
