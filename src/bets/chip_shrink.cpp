@@ -28,6 +28,14 @@ constexpr int kRoundsEvery = 200;
 constexpr int kPollEvery = 500;
 constexpr int kBetsEvery = 200;
 
+// Counts a greedy round and shows every kRoundsEvery-th; false once cancelled.
+bool CountRound(int64_t& rounds, TProgress* progress) {
+    ++rounds;
+    if (!progress || rounds % kRoundsEvery != 0) return true;
+    progress->SetPosition(rounds);
+    return !progress->Cancelled();
+}
+
 // The records as single bets, compounds expanded in place of their record.
 TArrBinChipF SingleBets(const TChipStream& store) {
     TArrBinChipF records = store.GetAll();
@@ -123,11 +131,7 @@ bool GreedyCentres(const std::vector<Bet>& bets, int tolerance, TProgress* progr
             centreAt = kNone;
             --threshold;
         }
-        ++rounds;
-        if (progress && rounds % kRoundsEvery == 0) {
-            progress->SetPosition(rounds);
-            if (progress->Cancelled()) return false;
-        }
+        if (!CountRound(rounds, progress)) return false;
     } while (threshold >= tolerance);
     for (size_t k = 0; k < count; ++k) kept[open[k].at] = 1;
     return true;
@@ -275,11 +279,7 @@ bool GreedyCentresPacked(const std::vector<uint32_t>& bets, int tolerance, TProg
             c = found;
         else
             --threshold;
-        ++rounds;
-        if (progress && rounds % kRoundsEvery == 0) {
-            progress->SetPosition(rounds);
-            if (progress->Cancelled()) return false;
-        }
+        if (!CountRound(rounds, progress)) return false;
     } while (threshold >= tolerance);
     for (int32_t i = next[n]; i != n; i = next[i]) kept[i] = 1;
     return true;

@@ -22,10 +22,6 @@ std::optional<int> ParseInt(const std::string& text) {
     return ok ? std::optional<int>(v) : std::nullopt;
 }
 
-const QScreen* ScreenOf(const QWidget* window) {
-    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-}
-
 } // namespace
 
 TWindowPlacement PlaceWindow(QSize wanted, QSize minimum, const QRect& available,
@@ -102,7 +98,7 @@ void TLastInput::RestoreSize(QWidget* window) const {
     if (!width || !height) return;
     QSize size(*width, *height);
     size = size.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
-    if (const QScreen* screen = ScreenOf(window))
+    if (const QScreen* screen = ScreenOf(*window))
         size = size.boundedTo(screen->availableGeometry().size());
     window->resize(size);
 }
@@ -129,7 +125,7 @@ void TLastInput::RestorePlacement(QWidget* window, QSize preferred) const {
     std::optional<bool> maximized;
     if (state) maximized = *state != 0;
 
-    const QScreen* screen = ScreenOf(window);
+    const QScreen* screen = ScreenOf(*window);
     const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), wanted);
     // Not shown yet, the window has no frame to measure.
     const QMargins frame = kFrameAllowance;

@@ -9,15 +9,13 @@
 #include <optional>
 #include <vector>
 
+#include "ui/window_fit.h"
+
 class QWidget;
 
 namespace velquor {
 
 class TSettings;
-
-// Title bar and borders a window manager puts around a window, as far as is
-// known before the window is first shown.
-inline constexpr QMargins kFrameAllowance(8, 32, 8, 8);
 
 // Where a main window opens: its client geometry in normal state and whether
 // it opens maximised.

@@ -4,20 +4,24 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
 namespace velquor {
 
-// Room a window manager's frame and title bar take.
-inline constexpr int kFrameAllowanceWidth = 8;
-inline constexpr int kFrameAllowanceHeight = 38;
+// Title bar and borders a window manager puts around a window, as far as is
+// known before the window is first shown.
+inline constexpr QMargins kFrameAllowance(8, 32, 8, 8);
+
+// The screen a window is on, or will be shown on.
+inline const QScreen* ScreenOf(const QWidget& window) {
+    return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
 
 inline QSize FittedSize(const QWidget& window, QSize wanted) {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        wanted = wanted.boundedTo(screen->availableSize() -
-                                  QSize(kFrameAllowanceWidth, kFrameAllowanceHeight));
+    if (const QScreen* screen = ScreenOf(window))
+        wanted = wanted.boundedTo(screen->availableSize().shrunkBy(kFrameAllowance));
     return wanted.expandedTo(window.minimumSizeHint());
 }
 

@@ -55,6 +55,7 @@
 #include "filters/windows/media_fill_window.h"
 #include "filters/windows/sup_flt_rows.h"
 #include "filters/windows/template_editor_window.h"
+#include "ui/column_focus.h"
 #include "ui/file_dialog.h"
 #include "ui/help.h"
 #include "ui/last_input.h"
@@ -154,13 +155,12 @@ TfrmMain::TfrmMain(TWorkbench& workbench, QWidget* parent)
     UpdateHistoryActions();
     RefreshIssues();
 
-    for (int c = 0; c < kColumns; ++c) columns_[c] = splitter->widget(c);
+    for (int c = 0; c < splitter->count(); ++c) columns_.push_back(splitter->widget(c));
     RestoreGeometry();
     // The bet column as wide as its panel needs; filters and result share the rest.
     int width = this->width();
     if (isMaximized())
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            width = screen->availableGeometry().width();
+        if (const QScreen* screen = ScreenOf(*this)) width = screen->availableGeometry().width();
     const int chipWidth = splitter->widget(0)->sizeHint().width();
     const int rest = std::max(width - chipWidth - 24, 200);
     splitter->setSizes({chipWidth, rest / 2, rest - rest / 2});
@@ -225,53 +225,9 @@ QWidget* TfrmMain::BuildColumn(const QString& name, const QString& title, QWidge
     return column;
 }
 
-std::vector<QWidget*> TfrmMain::TabOrder() const {
-    // Column by column, each header's menu button first, then the body in the
-    // order its controls were made; then whatever lies outside the columns.
-    std::vector<QWidget*> headers[kColumns], bodies[kColumns], outside;
-    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
-        if (w->focusPolicy() == Qt::NoFocus || w->focusProxy() || w->window() != this) continue;
-        int column = -1;
-        QWidget* part = w; // the column's child that holds w
-        for (QWidget* up = w->parentWidget(); up; part = up, up = up->parentWidget()) {
-            const auto found = std::find(columns_.begin(), columns_.end(), up);
-            if (found == columns_.end()) continue;
-            column = static_cast<int>(found - columns_.begin());
-            break;
-        }
-        if (column < 0) {
-            outside.push_back(w);
-            continue;
-        }
-        const bool inHeader =
-            part->objectName() == columns_[column]->objectName() + QStringLiteral("Header");
-        (inHeader ? headers[column] : bodies[column]).push_back(w);
-    }
-    std::vector<QWidget*> order;
-    for (int c = 0; c < kColumns; ++c) {
-        order.insert(order.end(), headers[c].begin(), headers[c].end());
-        order.insert(order.end(), bodies[c].begin(), bodies[c].end());
-    }
-    order.insert(order.end(), outside.begin(), outside.end());
-    return order;
-}
-
 bool TfrmMain::focusNextPrevChild(bool next) {
-    const std::vector<QWidget*> order = TabOrder();
-    QWidget* current = focusWidget();
-    const auto at = std::find(order.begin(), order.end(), current);
-    if (order.empty() || at == order.end()) return QMainWindow::focusNextPrevChild(next);
-    const size_t n = order.size();
-    size_t i = static_cast<size_t>(at - order.begin());
-    for (size_t step = 1; step < n; ++step) {
-        i = next ? (i + 1) % n : (i + n - 1) % n;
-        QWidget* w = order[i];
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return QMainWindow::focusNextPrevChild(next);
+    return FocusNextInOrder(ColumnTabOrder(*this, columns_), focusWidget(), next) ||
+           QMainWindow::focusNextPrevChild(next);
 }
 
 QWidget* TfrmMain::BuildChipColumn() {

@@ -194,8 +194,6 @@ private:
     void OpenLotteryDatabase();
     void UpdateDataActions();
     void BuildStatusBar();
-    // Tab walks the three columns in turn.
-    std::vector<QWidget*> TabOrder() const;
     void ShowChipSummary();
     void GoPage(int delta);
     void ChooseResultFile();
@@ -223,9 +221,8 @@ private:
     TSupFltRows* supFltRows_ = nullptr;
     TfraChipMode* fraChipMode_ = nullptr;
     QComboBox* cbxIssue_ = nullptr;
-    // Bet, filter and result column.
-    static constexpr int kColumns = 3;
-    std::array<QWidget*, kColumns> columns_{};
+    // Bet, filter and result column: Tab walks them in turn.
+    std::vector<QWidget*> columns_;
     QLabel* lblIssueTime_ = nullptr;
     QPushButton* btnChip_ = nullptr;
     QAction* actChip_ = nullptr;
